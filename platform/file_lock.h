@@ -1,0 +1,28 @@
+#pragma once
+// An exclusive advisory lock on a lock file (flock), held for the lifetime
+// of the object. Several processes of one device serialise their updates of
+// shared files with it.
+
+#include <filesystem>
+
+namespace lexaro::platform {
+
+class FileLock {
+public:
+    enum class Mode { Exclusive, Shared };
+    explicit FileLock(const std::filesystem::path& lockFile, Mode mode = Mode::Exclusive);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes a file so that readers see either the old or the new content,
+// never a half-written one: a temporary file beside it, flushed to disk,
+// then renamed over the target.
+bool writeFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
+
+}  // namespace lexaro::platform

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, sets the emulated device up on its first
+# start, starts the stand-in services and then the programs (through the
+# launcher, as the handheld's start menu would). Stops the services when the
+# main program ends.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+scripts/build.sh
+
+bin=$PWD/build/bin
+"$bin/devicesetup"
+
+# The services the online pages talk to run on this machine.
+pids=()
+if [[ -x scripts/start-services.sh ]]; then
+    mapfile -t pids < <(scripts/start-services.sh)
+fi
+cleanup() { [[ ${#pids[@]} -gt 0 ]] && kill "${pids[@]}" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# Without a desktop the programs still run, on a virtual screen.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "No display found: running on a virtual X screen (:99)."
+    Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=:99
+    sleep 1
+fi
+
+"$bin/Kickoff"
+# The launcher returns at once; stay until the main program has ended.
+sleep 1
+while pgrep -f "^$bin/LX" >/dev/null; do sleep 1; done

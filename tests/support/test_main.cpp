@@ -1,0 +1,40 @@
+// The main of every test program: a fresh device root per process.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class DeviceRootEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lexaro-test-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) {
+            root_ = made;
+            ::setenv("LEXARO_HOME", made, 1);
+        }
+        ::unsetenv("LEXARO_MSGBOX_LOG");
+        ::unsetenv("LEXARO_MSGBOX_ANSWERS");
+        ::unsetenv("LEXARO_SCREEN");
+        ::unsetenv("LEXARO_PLATFORM");
+    }
+    void TearDown() override {
+        if (root_.empty() || std::getenv("LEXARO_KEEP_TEST_ROOT")) return;
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new DeviceRootEnvironment);
+    return RUN_ALL_TESTS();
+}
