@@ -82,10 +82,22 @@ include(GoogleTest)
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so
 # new tools, tests and data sets plug in without editing a shared list.
+# LEXARO_EXCLUDE_DIRS (paths relative to the source root) leaves folders out
+# of a build, for a developer whose checkout holds unfinished work.
+set(LEXARO_EXCLUDE_DIRS "" CACHE STRING "Folders to leave out of the build")
 function(lexaro_add_subfolders)
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
     list(SORT children)
+    file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(child ${children})
+        if(here)
+            set(path ${here}/${child})
+        else()
+            set(path ${child})
+        endif()
+        if(path IN_LIST LEXARO_EXCLUDE_DIRS)
+            continue()
+        endif()
         if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
             add_subdirectory(${child})
         endif()
