@@ -1,0 +1,96 @@
+#pragma once
+// A page: one of the program's modal dialogs, shown on the device screen.
+// Each page is a platform window with a message procedure, so commands,
+// keys, hotkeys, timers and the engine's messages reach it as messages;
+// its Qt widgets are its controls, each known by a command id.
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/window_system.h"
+
+namespace lexaro::platform::ui {
+
+// Notification codes in the high word of WM_COMMAND's wParam.
+inline constexpr uint16_t kNotifyClicked = 0;      // button clicked, menu item, accelerator
+inline constexpr uint16_t kNotifySelChange = 1;    // list or combo selection changed
+inline constexpr uint16_t kNotifyActivate = 2;     // list row activated (Enter, double tap)
+inline constexpr uint16_t kNotifyEditChange = 0x300;
+
+inline constexpr uint32_t kIdOk = 1;
+inline constexpr uint32_t kIdCancel = 2;
+
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    explicit Page(const QString& title = {}, QWidget* parent = nullptr);
+    ~Page() override;
+
+    Hwnd hwnd() const { return hwnd_; }
+
+    // Shows the page on the device screen and runs it until endDialog;
+    // returns the result given there.
+    int doModal();
+    void endDialog(int result);
+    bool running() const { return running_; }
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    // Full-screen pages cover the navigation bar and draw their own title.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+
+    // Labels of the two soft keys (F1 left, F2 right) while the page is in front.
+    void setSoftKeys(const QString& left, const QString& right);
+    QString softKeyLeft() const { return softLeft_; }
+    QString softKeyRight() const { return softRight_; }
+
+    // Controls by command id. Buttons, check boxes, list views, combo boxes
+    // and edits registered here report to the page as WM_COMMAND.
+    void addControl(uint16_t id, QWidget* control);
+    QWidget* control(uint16_t id) const;
+    template <typename T>
+    T* controlAs(uint16_t id) const {
+        return qobject_cast<T*>(control(id));
+    }
+
+    void postCommand(uint16_t id, uint16_t code = kNotifyClicked);
+    int32_t sendCommand(uint16_t id, uint16_t code = kNotifyClicked);
+
+signals:
+    void titleChanged();
+
+protected:
+    // Before the page is shown (WM_INITDIALOG).
+    virtual void onInitDialog() {}
+    // Every message; the default sorts them into the handlers below.
+    virtual int32_t onMessage(uint32_t message, uint32_t wParam, uint32_t lParam);
+    // Return true when handled. The default closes on OK and Cancel.
+    virtual bool onCommand(uint16_t id, uint16_t code);
+    virtual void onKeyDown(uint8_t key) { (void)key; }
+    virtual void onKeyUp(uint8_t key) { (void)key; }
+    virtual void onHotKey(int id, uint8_t key) {
+        (void)id;
+        (void)key;
+    }
+    virtual void onTimer(uint32_t id) { (void)id; }
+    // The page's size changed (the screen turned or changed form).
+    virtual void onSize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Hwnd hwnd_ = 0;
+    QString title_;
+    bool fullScreen_ = true;
+    QString softLeft_, softRight_;
+    bool running_ = false;
+    std::map<uint16_t, QWidget*> controls_;
+};
+
+}  // namespace lexaro::platform::ui
