@@ -46,6 +46,9 @@ void EnginePoll::tick(bool ownTimer) {
 
 void EnginePoll::pushToTalk(bool keyDown) {
     EngineState& s = ctx_.state;
+    // While the microphone listens, the key belongs to the end-pointer (in
+    // hold mode it marks the utterance); a second capture cannot start.
+    if (sound_.listening() && !s.pttActive) return;
     bool released = !keyDown;
     if (s.micActive) {
         // A full buffer ends the recording as if the key had been released.

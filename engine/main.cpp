@@ -5,6 +5,8 @@
 
 #include "engine/engine_window.h"
 #include "engine/push_to_talk_key.h"
+#include "engine/sound/rec_snd_port.h"
+#include "engine/sound/sound_device_config.h"
 #include "engine/voxeng_dialog.h"
 #include "platform/qt/qt_message_pump.h"
 #include "platform/window_system.h"
@@ -45,10 +47,11 @@ int main(int argc, char** argv) {
     uint8_t key = engine::readPushToTalkKey();
     engine::takeKeyFromShell(key);
 
-    engine::SilentSoundPort sound;
+    sound::RecSndPort sound(sound::openConfiguredSoundDevice());
     NoRecognition recognition;
     engine::EngineWindow window;
     engine::CVoxengDlg dialog(sound, recognition, window, key);
+    sound.followHoldMode(&dialog.state().holdMode);
     platform::Hwnd hwnd = dialog.create();
     window.attach(hwnd, &dialog.state().holdMode, dialog.listeningFlag());
     window.show();

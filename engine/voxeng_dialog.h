@@ -25,7 +25,6 @@ inline constexpr uint32_t kCmdHoldSwitch = 1027;
 
 inline constexpr uint32_t kPollTimerId = 777;
 inline constexpr uint32_t kPollIntervalMs = 100;
-inline constexpr uint32_t MM_WIM_DATA = 0x3C0;
 
 class CVoxengDlg {
 public:

@@ -29,6 +29,7 @@ constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_HOTKEY = 0x0312;
+constexpr uint32_t MM_WIM_DATA = 0x03C0;  // a capture buffer is full
 constexpr uint32_t WM_USER = 0x0400;
 
 constexpr uint16_t loWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
