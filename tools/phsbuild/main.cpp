@@ -1,0 +1,143 @@
+// phsbuild: builds pronunciation dictionaries (".phs") and looks words up.
+//
+//   phsbuild build --lexicon FILE [--lexicon FILE...] --out FILE [--units FILE]
+//                  [--big-endian] [--slots N]
+//       Builds a dictionary from lexicons in the CMU dictionary format (the
+//       first pronunciation of each word; a word in several lexicons keeps
+//       the one of the first), its phones mapped to units through the unit
+//       inventory.
+//   phsbuild lookup [--units FILE] DICTIONARY WORD...
+//       Prints each word's phones and units, or that it is absent.
+//
+// --units defaults to units.txt beside this program. Words are stored as the
+// lexicon spells them (capitals folded to small letters), so a lexicon with
+// letters beyond ASCII must be in the OEM code page the engine runs with.
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dictionary/phs_dictionary.h"
+#include "engine/dictionary/phs_writer.h"
+#include "engine/dictionary/pronunciation_lexicon.h"
+#include "engine/dictionary/unit_inventory.h"
+#include "platform/device_root.h"
+#include "platform/text.h"
+#include "tools/phsbuild/phs_builder.h"
+
+namespace {
+
+using namespace lexaro;
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: phsbuild build --lexicon FILE [--lexicon FILE...] --out FILE [--units FILE]\n"
+                 "                      [--big-endian] [--slots N]\n"
+                 "       phsbuild lookup [--units FILE] DICTIONARY WORD...\n");
+    return 2;
+}
+
+std::optional<engine::UnitInventory> loadUnits(const std::string& path) {
+    std::string file = path.empty() ? (platform::programDir() / "units.txt").string() : path;
+    std::string error;
+    auto units = engine::UnitInventory::load(file, &error);
+    if (!units) std::fprintf(stderr, "phsbuild: %s\n", error.c_str());
+    return units;
+}
+
+int build(const std::vector<std::string>& args) {
+    std::vector<std::string> lexiconPaths;
+    std::string outPath, unitsPath;
+    engine::PhsWriteOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (arg == "--big-endian") {
+            options.bigEndian = true;
+        } else if (arg == "--lexicon" && hasValue) {
+            lexiconPaths.push_back(args[++i]);
+        } else if (arg == "--out" && hasValue) {
+            outPath = args[++i];
+        } else if (arg == "--units" && hasValue) {
+            unitsPath = args[++i];
+        } else if (arg == "--slots" && hasValue) {
+            const std::string& v = args[++i];
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.slotCount);
+            if (ec != std::errc() || end != v.data() + v.size() || options.slotCount == 0) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (lexiconPaths.empty() || outPath.empty()) return usage();
+    auto units = loadUnits(unitsPath);
+    if (!units) return 1;
+    std::string error;
+    std::vector<std::vector<engine::LexiconEntry>> lexicons;
+    for (const std::string& path : lexiconPaths) {
+        auto lexicon = engine::readLexicon(path, *units, {}, &error);
+        if (!lexicon) {
+            std::fprintf(stderr, "phsbuild: %s\n", error.c_str());
+            return 1;
+        }
+        lexicons.push_back(std::move(*lexicon));
+    }
+    phsbuild::BuildReport report;
+    auto entries = phsbuild::dictionaryEntries(phsbuild::mergeLexicons(lexicons), *units, &report);
+    auto image = engine::buildPhsImage(entries, options, &error);
+    if (!image || !engine::writePhsFile(outPath, *image, &error)) {
+        std::fprintf(stderr, "phsbuild: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "phsbuild: %zu words (%zu unreachable words left out), %zu bytes\n", report.words,
+                 report.unreachable, image->size());
+    return 0;
+}
+
+int lookup(const std::vector<std::string>& args) {
+    std::string unitsPath;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--units" && i + 1 < args.size()) unitsPath = args[++i];
+        else rest.push_back(args[i]);
+    }
+    if (rest.size() < 2) return usage();
+    auto units = loadUnits(unitsPath);
+    if (!units) return 1;
+    std::u16string error;
+    auto dict = engine::PhsLoadSilently(rest[0], &error);
+    if (!dict) {
+        std::fprintf(stderr, "phsbuild: %s\n", platform::utf16ToUtf8(error).c_str());
+        return 1;
+    }
+    int status = 0;
+    for (size_t w = 1; w < rest.size(); ++w) {
+        const std::string& word = rest[w];
+        if (!engine::PhsFind(dict.get(), word)) {
+            std::printf("%s: absent\n", word.c_str());
+            status = 1;
+            continue;
+        }
+        auto t = engine::PhsTranscribeWord(dict.get(), word, false);
+        std::string phones, codes;
+        for (uint8_t p : t->phones()) {
+            std::string_view name = units->phoneName(p);
+            phones += (phones.empty() ? "" : " ") + (name.empty() ? "#" + std::to_string(p) : std::string(name));
+        }
+        for (uint16_t u : t->units()) codes += (codes.empty() ? "" : " ") + std::to_string(u);
+        std::printf("%s: %s | units %s\n", word.c_str(), phones.c_str(), codes.c_str());
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "build") return build(args);
+    if (command == "lookup") return lookup(args);
+    return usage();
+}
