@@ -1,0 +1,126 @@
+#include "app/skin/skin_layout.h"
+
+#include <algorithm>
+
+#include "app/skin/main_window_paint.h"
+
+namespace lexaro::app {
+
+namespace {
+
+bool isSmall(SkinLayout layout) { return layout == SkinLayout::Small; }
+
+// Square and landscape screens are 240 pixels high (480 at twice the size)
+// and get the lower header and bar.
+bool isLow(SkinLayout layout) {
+    return layout == SkinLayout::Square || layout == SkinLayout::Landscape || layout == SkinLayout::Wide640 ||
+           layout == SkinLayout::HighResLandscape;
+}
+
+}  // namespace
+
+PixelSize skinPartSize(SkinLayout layout, int part) {
+    if (!isSkinPart(part)) return {};
+    PartRect r = skinPartRect(layout, part);
+    return {r.width(), r.height()};
+}
+
+PageChrome pageChrome(SkinLayout layout) {
+    const int s = skinLayoutScale(layout);
+    const PixelSize screen = skinLayoutScreen(layout);
+    const int w = screen.width, h = screen.height;
+    PageChrome c;
+    int headerH = 26 * s;
+    int barH = isSmall(layout) ? 24 : (isLow(layout) ? 26 : 28) * s;
+    c.header = {0, 0, w, headerH};
+    c.startMenuArea = {0, 0, 50, 25};
+    // The band has a highlight line on top and the accent line (two lines
+    // thick) at its foot.
+    PixelSize button = skinPartSize(layout, kPartCloseButton);
+    c.headerButtonY = s + (headerH - 3 * s - button.height) / 2;
+    if (isSmall(layout)) {
+        c.title = {90, 2, w - 94, 21};
+        c.status = {27, 4};
+    } else {
+        c.title = {w - 123 * s, 2 * s, 120 * s, 21 * s};
+        c.status = {54 * s, 4 * s};
+    }
+    c.body = {0, headerH, w, h - headerH - barH};
+    c.softKeyBar = {0, h - barH, w, barH};
+    PixelSize key = skinPartSize(layout, kPartSoftKeyLeft);
+    int margin = isSmall(layout) ? 2 : 4 * s;
+    int keyY = h - barH + s + (barH - s - key.height) / 2;
+    c.leftSoftKey = {margin, keyY};
+    c.rightSoftKey = {w - margin - key.width, keyY};
+    return c;
+}
+
+MainWindowGeometry mainWindowGeometry(SkinLayout layout) {
+    const int s = skinLayoutScale(layout);
+    const PixelSize screen = skinLayoutScreen(layout);
+    const int w = screen.width, h = screen.height;
+    const bool small = isSmall(layout), low = isLow(layout);
+    MainWindowGeometry g;
+    int headerH = (small ? 28 : low ? 34 : 42) * s;
+    int edge = (low ? 5 : 6) * s;
+    int barTop = h - (low ? 26 : 30) * s;
+    g.header = {0, 0, w, headerH};
+    g.bottomEdgeTop = h - edge;
+    g.softKeyBar = {0, barTop, w, g.bottomEdgeTop - barTop};
+    int margin = small ? 2 : 4 * s;
+    int panelBottom = barTop - margin - 1;
+    g.listPanel = {margin, headerH + margin, w - 2 * margin, panelBottom - headerH - margin + 1};
+    int inset = 3 * s;
+    g.list = {g.listPanel.x + inset, g.listPanel.y + inset, g.listPanel.width - 2 * inset,
+              g.listPanel.height - 2 * inset};
+    PixelSize close = skinPartSize(layout, kPartCloseButton);
+    g.exitButton = {w - (small ? 4 : 8 * s) - close.width, (headerH - close.height) / 2};
+    // Plates sit below the bar's top line.
+    PixelSize plate = skinPartSize(layout, kPartMainLabelPlate);
+    int plateY = barTop + s + (g.softKeyBar.height - s - plate.height) / 2;
+    g.aboutLabel = {margin, plateY};
+    g.menuLabel = {w - margin - plate.width, plateY};
+    ScreenForm form{w, h, u"PocketPC"};
+    g.microphone = mainWindowMicrophonePosition(form);
+    return g;
+}
+
+PhrasePageGeometry phrasePageGeometry(SkinLayout layout) {
+    const int s = skinLayoutScale(layout);
+    const PixelSize screen = skinLayoutScreen(layout);
+    const PageChrome chrome = pageChrome(layout);
+    const bool side = layout == SkinLayout::Landscape || layout == SkinLayout::Wide640 ||
+                      layout == SkinLayout::HighResLandscape;
+    const int margin = isSmall(layout) ? 2 : 4 * s;
+    const int gap = isSmall(layout) ? 2 : 3 * s;
+    PhrasePageGeometry g;
+    PixelSize list = skinPartSize(layout, kPartPhraseListBackground);
+    g.listPanel = {margin, chrome.body.y + 2 * s};
+    g.translation = side ? PixelPoint{g.listPanel.x + list.width + margin, g.listPanel.y}
+                         : PixelPoint{margin, g.listPanel.y + list.height + gap};
+    // The scroll column keeps its buttons clear of the panel's round corners.
+    PixelSize scroll = skinPartSize(layout, kPartScrollUpButton);
+    int inset = 3 * s;
+    int edge = 4 * s, end = 5 * s;
+    int column = scroll.width + 2 * edge;
+    g.scrollUp = {g.listPanel.x + list.width - edge - scroll.width, g.listPanel.y + end};
+    g.scrollDown = {g.scrollUp.x, g.listPanel.y + list.height - end - scroll.height};
+    g.listText = {g.listPanel.x + inset, g.listPanel.y + inset, list.width - column - inset, list.height - 2 * inset};
+    PixelSize play = skinPartSize(layout, kPartPlayButton);
+    int playY = chrome.softKeyBar.y + s + (chrome.softKeyBar.height - s - play.height) / 2;
+    g.playButton = {(screen.width - play.width) / 2, std::min(playY, screen.height - play.height)};
+    return g;
+}
+
+SoundWindowGeometry soundWindowGeometry(SkinLayout layout) {
+    const int s = skinLayoutScale(layout);
+    PixelSize window = skinPartSize(layout, kPartSoundWindowBackground);
+    PixelSize slider = skinPartSize(layout, kPartSliderTrack);
+    PixelSize icon = skinPartSize(layout, kPartIconSpeaker);
+    SoundWindowGeometry g;
+    g.icon = {6 * s, (window.height - icon.height) / 2};
+    g.slider = {g.icon.x + icon.width + 4 * s, (window.height - slider.height) / 2};
+    return g;
+}
+
+}  // namespace lexaro::app
