@@ -1,5 +1,6 @@
 #include "tools/devicesetup/device_setup.h"
 
+#include "app/settings/installed_languages.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 
@@ -43,6 +44,7 @@ void seedShellKeys() {
 void setUpDevice(const std::filesystem::path& programDir) {
     registerSpeechEngine(programDir);
     seedShellKeys();
+    settings::registerLanguagePacksIn(programDir);
 }
 
 }  // namespace lexaro::devicesetup

@@ -1,0 +1,83 @@
+// czjfont: builds the bitmap font (".czj") and its strip (".bmp") for a
+// language pack whose script the device draws itself, holding exactly the
+// characters the pack's phrases use.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "phrasebook/data/czj_file.h"
+#include "tools/czjfont/bmp_file.h"
+#include "tools/czjfont/glyph_strip.h"
+#include "tools/czjfont/pack_characters.h"
+
+namespace fs = std::filesystem;
+using namespace lexaro;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: czjfont --pack LANGUAGE.ld --font FILE[#FACE] [--font FILE[#FACE]]... [--height PIXELS]\n"
+    "               [--mono] [--output FILE.czj]\n"
+    "Writes FILE.czj and FILE.bmp (default: beside the pack, same base name). The first\n"
+    "font that has a character draws it; FACE picks a face of a collection (.ttc).\n";
+
+czjfont::FontFace parseFace(const std::string& arg) {
+    czjfont::FontFace face;
+    face.path = arg;
+    if (auto hash = arg.rfind('#'); hash != std::string::npos) {
+        face.path = arg.substr(0, hash);
+        face.index = std::atoi(arg.c_str() + hash + 1);
+    }
+    return face;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path pack, output;
+    std::vector<czjfont::FontFace> faces;
+    czjfont::StripOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--pack" && hasValue) pack = argv[++i];
+        else if (arg == "--font" && hasValue) faces.push_back(parseFace(argv[++i]));
+        else if (arg == "--height" && hasValue) options.glyphHeight = std::atoi(argv[++i]);
+        else if (arg == "--output" && hasValue) output = argv[++i];
+        else if (arg == "--mono") options.monochrome = true;
+        else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (pack.empty() || faces.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (output.empty()) output = fs::path(pack).replace_extension(".czj");
+
+    std::string error;
+    auto characters = czjfont::packCharacters(pack, &error);
+    if (!characters) {
+        std::fprintf(stderr, "czjfont: %s\n", error.c_str());
+        return 1;
+    }
+    auto strip = czjfont::renderGlyphStrip(*characters, faces, options);
+    if (!strip.ok()) {
+        std::fprintf(stderr, "czjfont: %s\n", strip.error.c_str());
+        return 1;
+    }
+    for (char16_t c : strip.missing)
+        std::fprintf(stderr, "czjfont: warning: no font has U+%04X; it is stored without a glyph\n",
+                     static_cast<unsigned>(c));
+    fs::path bmp = fs::path(output).replace_extension(".bmp");
+    if (!czjfont::writeBmpFile(bmp, strip.image) || !phrasebook::writeCzjFile(output, strip.font)) {
+        std::fprintf(stderr, "czjfont: cannot write %s or %s\n", output.c_str(), bmp.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu characters, glyphs %d pixels high (font size %d), strip %d pixels wide\n", output.c_str(),
+                characters->size(), strip.font.glyphHeight, strip.pixelSize, strip.image.width);
+    return 0;
+}
