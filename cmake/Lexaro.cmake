@@ -21,6 +21,8 @@ function(lexaro_library name)
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+        # Plain C++ headers may use the words signals, slots and emit.
+        target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
     endif()
 endfunction()
 
@@ -34,6 +36,7 @@ function(lexaro_program name)
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
         target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+        target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
     endif()
 endfunction()
 
@@ -50,8 +53,8 @@ function(lexaro_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    set(props TIMEOUT ${ARG_TIMEOUT}
-              ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEXARO_BIN_DIR=${LEXARO_BIN_DIR}")
+    # The test main sets the environment (offscreen Qt, the staged programs).
+    set(props TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
     endif()

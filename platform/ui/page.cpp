@@ -32,6 +32,7 @@ int Page::doModal() {
     running_ = true;
     int result = runModal(hwnd_);
     running_ = false;
+    onEndModal();
     screen.pop(this);
     return result;
 }
@@ -43,7 +44,7 @@ void Page::endDialog(int result) {
 void Page::setTitle(const QString& title) {
     title_ = title;
     if (hwnd_) setWindowText(hwnd_, title.toStdU16String());
-    emit titleChanged();
+    Q_EMIT titleChanged();
 }
 
 void Page::setFullScreen(bool on) {
@@ -55,7 +56,7 @@ void Page::setFullScreen(bool on) {
 void Page::setSoftKeys(const QString& left, const QString& right) {
     softLeft_ = left;
     softRight_ = right;
-    emit titleChanged();
+    Q_EMIT titleChanged();
 }
 
 void Page::addControl(uint16_t id, QWidget* control) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/message_box.h"
 #include "platform/window_system.h"
 
 namespace lexaro::platform::ui {
@@ -20,8 +21,9 @@ inline constexpr uint16_t kNotifySelChange = 1;    // list or combo selection ch
 inline constexpr uint16_t kNotifyActivate = 2;     // list row activated (Enter, double tap)
 inline constexpr uint16_t kNotifyEditChange = 0x300;
 
-inline constexpr uint32_t kIdOk = 1;
-inline constexpr uint32_t kIdCancel = 2;
+// The dialog commands OK and Cancel (the same values as the answers of a message box).
+using platform::kIdCancel;
+using platform::kIdOk;
 
 class Page : public QWidget {
     Q_OBJECT
@@ -60,12 +62,15 @@ public:
     void postCommand(uint16_t id, uint16_t code = kNotifyClicked);
     int32_t sendCommand(uint16_t id, uint16_t code = kNotifyClicked);
 
-signals:
+Q_SIGNALS:
     void titleChanged();
 
 protected:
     // Before the page is shown (WM_INITDIALOG).
     virtual void onInitDialog() {}
+    // After its modal run ended, before it leaves the screen (its window
+    // would be destroyed now on the handheld).
+    virtual void onEndModal() {}
     // Every message; the default sorts them into the handlers below.
     virtual int32_t onMessage(uint32_t message, uint32_t wParam, uint32_t lParam);
     // Return true when handled. The default closes on OK and Cancel.

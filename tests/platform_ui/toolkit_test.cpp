@@ -73,7 +73,7 @@ TEST_F(Toolkit, ControlsReportAsCommandsAndAPageEndsWithItsResult) {
         .when([&] { return !page.commands.empty(); },
               [&] {
                   page.list->setCurrentItem(page.list->topLevelItem(1));
-                  emit page.list->itemActivated(page.list->topLevelItem(1), 0);
+                  Q_EMIT page.list->itemActivated(page.list->topLevelItem(1), 0);
               })
         .when([&] { return page.commands.size() >= 3; }, [&] { page.postCommand(9); });
     script.start();

@@ -34,6 +34,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Headless, and with the staged programs and their data as the program
+    // folder, whatever shell the tests are run from.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("LEXARO_BIN_DIR", LEXARO_STAGED_BIN_DIR, 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new DeviceRootEnvironment);
     return RUN_ALL_TESTS();
