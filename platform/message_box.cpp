@@ -116,9 +116,11 @@ int messageBox(std::u16string_view text, std::u16string_view caption, uint32_t f
         handler = currentHandler();
     }
     if (handler) return handler(box);
+    // Unattended, a box is also told on standard error so that whoever reads
+    // the program's output sees what went wrong.
+    std::fprintf(stderr, "[%s] %s\n", utf16ToUtf8(caption).c_str(), utf16ToUtf8(text).c_str());
     if (const char* log = std::getenv("LEXARO_MSGBOX_LOG"); log && *log)
         return answerThroughLog(box, log);
-    std::fprintf(stderr, "[%s] %s\n", utf16ToUtf8(caption).c_str(), utf16ToUtf8(text).c_str());
     return box.defaultAnswer();
 }
 

@@ -4,11 +4,12 @@
 // Who answers a box, in order:
 //  1. a handler installed in this process (tests script answers this way;
 //     the Qt layer installs one that shows a real dialog);
-//  2. with LEXARO_MSGBOX_LOG set, nothing is shown: the box is appended to
-//     that file (one line: caption, text, flags) and answered by the next
-//     line of the file named by LEXARO_MSGBOX_ANSWERS ("ok", "cancel",
-//     "yes", "no", or a number), else by the default button. End-to-end
-//     tests read and script other processes' boxes this way;
+//  2. with LEXARO_MSGBOX_LOG set, nothing is shown: the box is written to
+//     standard error and appended to that file (one line: caption, text,
+//     flags), and answered by the next line of the file named by
+//     LEXARO_MSGBOX_ANSWERS ("ok", "cancel", "yes", "no", or a number),
+//     else by the default button. End-to-end tests read and script other
+//     processes' boxes this way;
 //  3. otherwise the box is written to standard error and answered with its
 //     default button.
 

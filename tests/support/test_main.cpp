@@ -15,8 +15,10 @@ public:
         if (char* made = ::mkdtemp(pattern.data())) {
             root_ = made;
             ::setenv("LEXARO_HOME", made, 1);
+            // Programs a test starts inherit this: their message boxes are
+            // logged and answered instead of waiting for a hand that never comes.
+            ::setenv("LEXARO_MSGBOX_LOG", (root_ / "message-boxes.log").c_str(), 1);
         }
-        ::unsetenv("LEXARO_MSGBOX_LOG");
         ::unsetenv("LEXARO_MSGBOX_ANSWERS");
         ::unsetenv("LEXARO_SCREEN");
         ::unsetenv("LEXARO_PLATFORM");

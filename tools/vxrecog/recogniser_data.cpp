@@ -1,0 +1,42 @@
+#include "tools/vxrecog/recogniser_data.h"
+
+#include "platform/text.h"
+
+namespace lexaro::vxrecog {
+
+namespace fs = std::filesystem;
+
+std::optional<RecogniserData> loadRecogniserData(const fs::path& folder, bool needSecondSet, std::string* error,
+                                                 std::string* notes) {
+    RecogniserData data;
+    std::u16string dictionaryError;
+    data.dictionary = engine::PhsLoadSilently(folder / "r.phs", &dictionaryError);
+    if (!data.dictionary) {
+        *error = (folder / "r.phs").string() + ": " + platform::utf16ToUtf8(dictionaryError);
+        return std::nullopt;
+    }
+
+    std::string reason;
+    data.firstSet = engine::ModelSet::tryLoad(folder / "cd.hmm", &reason);
+    if (!data.firstSet) {
+        *error = (folder / "cd.hmm").string() + ": " + engine::kModelsDamagedMessage + " (" + reason + ")";
+        return std::nullopt;
+    }
+    const fs::path second = folder / "cd1.hmm";
+    if (fs::exists(second) || needSecondSet) {
+        data.secondSet = engine::ModelSet::tryLoad(second, &reason);
+        if (!data.secondSet) {
+            *error = second.string() + ": " + engine::kModelsDamagedMessage + " (" + reason + ")";
+            return std::nullopt;
+        }
+    }
+
+    std::string ltsError;
+    data.units = engine::UnitInventory::load(folder / "units.txt", &ltsError);
+    if (data.units) data.letterToSound = engine::LetterToSound::load(folder / "p.dat", *data.units, &ltsError);
+    if (!data.letterToSound)
+        *notes += "no letter-to-sound model (" + ltsError + "): in the ranked mode missing words fail\n";
+    return data;
+}
+
+}  // namespace lexaro::vxrecog
