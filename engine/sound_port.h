@@ -6,19 +6,10 @@
 #include <cstdint>
 
 #include "engine/engine_context.h"
+#include "engine/listening_outcome.h"
 #include "platform/window_system.h"
 
 namespace lexaro::engine {
-
-// End-pointer outcomes of one listening block.
-enum class ListeningOutcome : int {
-    TooLong = -1,
-    Silence = 0,
-    SpeechStarted = 1,
-    SpeechContinues = 2,
-    UtteranceComplete = 3,
-    Cancelled = -3,
-};
 
 struct CapturedSpeech {
     const int16_t* samples = nullptr;  // 16000 Hz

@@ -18,11 +18,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/messages.h"
 #include <memory>
 #include <vector>
 
+#include "engine/listening_outcome.h"
 #include "engine/sound/wave_device.h"
+#include "platform/messages.h"
 #include "platform/window_system.h"
 
 namespace lexaro::sound {
@@ -33,14 +34,7 @@ namespace lexaro::sound {
 using platform::MM_WIM_DATA;
 
 // What the end-pointer makes of one listening block.
-enum class BlockOutcome : int {
-    TooLong = -1,
-    Silence = 0,
-    SpeechStarted = 1,
-    SpeechContinues = 2,
-    UtteranceComplete = 3,
-    Cancelled = -3,
-};
+using BlockOutcome = engine::ListeningOutcome;
 
 class CRecSnd {
 public:

@@ -169,7 +169,7 @@ bool RecSndPort::listening() const { return rec_.listening(); }
 
 engine::ListeningOutcome RecSndPort::onListeningBlock(uint32_t wParam, uint32_t lParam, bool keyDown) {
     rec_.holdMode = hold();
-    return static_cast<engine::ListeningOutcome>(static_cast<int>(rec_.OnBlock(wParam, lParam, keyDown)));
+    return rec_.OnBlock(wParam, lParam, keyDown);
 }
 
 CapturedSpeech RecSndPort::completedUtterance() { return {rec_.utterance(), rec_.utteranceSamples()}; }

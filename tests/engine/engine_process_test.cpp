@@ -29,16 +29,6 @@ bool processGone(int pid) {
     return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'Z';
 }
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        waitMessage(20);
-        Msg m;
-        while (peekMessage(m)) dispatchMessage(m);
-    }
-    return true;
-}
 
 struct ClientWindow {
     Hwnd window = 0;
@@ -72,18 +62,18 @@ TEST(EngineProcess, RegistrationStartsTheEngineWhichPollsItsOwnerAndEndsWithItsL
     int pid = windowProcess(engine);
     ASSERT_GT(pid, 0);
 
-    ASSERT_TRUE(pumpUntil([&] { return first.fills >= 3; }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return first.fills >= 3; }));
     EXPECT_EQ(first.rankSeenOfThirdEntry, 2u) << "the engine read the ranked list and wrote each index";
 
     ClientWindow second(u"Second client");
     ASSERT_EQ(AddRegisterApplication(second.window), 1);
     int firstFills = first.fills;
-    ASSERT_TRUE(pumpUntil([&] { return second.fills >= 2; }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return second.fills >= 2; }));
     EXPECT_LE(first.fills, firstFills + 1);  // at most one poll was already under way
 
     ASSERT_EQ(SetPrgOwner(0), 1);
     int secondFills = second.fills;
-    ASSERT_TRUE(pumpUntil([&] { return first.fills >= firstFills + 3; }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return first.fills >= firstFills + 3; }));
     EXPECT_LE(second.fills, secondFills + 1);
 
     ASSERT_EQ(UnregisterApplication(1), 1);

@@ -34,17 +34,6 @@ Hwnd waitForWindow(const std::u16string& title) {
     return found;
 }
 
-// Pumps this thread's queue until the condition holds.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        waitMessage(20);
-        Msg m;
-        while (peekMessage(m)) dispatchMessage(m);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -141,7 +130,7 @@ TEST(Windows, AnotherThreadsSendIsAnsweredByTheOwningThread) {
     });
     std::optional<int32_t> result;
     std::thread other([&] { result = sendMessage(w, WM_USER, 14, 0); });
-    ASSERT_TRUE(pumpUntil([&] { return answeredOn != 0; }));
+    ASSERT_TRUE(pumpMessagesUntil([&] { return answeredOn != 0; }));
     other.join();
     EXPECT_EQ(result, 42);
     EXPECT_EQ(answeredOn, owner);

@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        waitMessage(20);
-        Msg m;
-        while (peekMessage(m)) dispatchMessage(m);
-    }
-    return true;
-}
 
 // A client that asks for what the test wants at each poll.
 struct Client {
@@ -92,15 +82,15 @@ TEST(EngineSoundProcess, AClientRecordsWhileTheKeyIsHeldReadsTheRecordingBackAnd
     // Hold the key for about 1.5 s of speech while the client asks to record.
     client.ask = Client::Ask::RecordGsm;
     setKeyDown(vk::kRecord, true);
-    ASSERT_TRUE(pumpUntil([&] { return !client.micStates.empty(); }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return !client.micStates.empty(); }));
     EXPECT_EQ(client.micStates.front(), 1u);
     EXPECT_EQ(navBarText(client.window), u"RiRuz: Recording...");
     client.ask = Client::Ask::Nothing;
     auto held = std::chrono::steady_clock::now() + 1500ms;
-    pumpUntil([&] { return std::chrono::steady_clock::now() >= held; });
+    test::pumpMessagesUntil([&] { return std::chrono::steady_clock::now() >= held; });
     setKeyDown(vk::kRecord, false);
     // The result comes first, then the microphone's "off".
-    ASSERT_TRUE(pumpUntil([&] { return !client.results.empty() && client.micStates.size() >= 2; }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return !client.results.empty() && client.micStates.size() >= 2; }));
     EXPECT_EQ(client.results, std::vector<uint32_t>{HYPO_RECORD_GSM});
     EXPECT_EQ(client.micStates, (std::vector<uint32_t>{1, 0}));
     EXPECT_EQ(navBarText(client.window), u"RiRuz: Recorded");
@@ -125,7 +115,7 @@ TEST(EngineSoundProcess, AClientRecordsWhileTheKeyIsHeldReadsTheRecordingBackAnd
     // Played back by the engine, it is the same sound again.
     client.toPlay = recording;
     client.ask = Client::Ask::Play;
-    ASSERT_TRUE(pumpUntil([&] { return client.got(HYPO_PLAY); }));
+    ASSERT_TRUE(test::pumpMessagesUntil([&] { return client.got(HYPO_PLAY); }));
     auto wav = sound::readWav(played / "playback-0001.wav", nullptr);
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->sampleRate, 8000);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/window_system.h"
+
 extern char** environ;
 
 namespace lexaro::test {
@@ -36,6 +38,17 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         if (std::chrono::steady_clock::now() >= deadline) return condition();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool pumpMessagesUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        platform::waitMessage(20);
+        platform::Msg m;
+        while (platform::peekMessage(m)) platform::dispatchMessage(m);
+    }
+    return true;
 }
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,

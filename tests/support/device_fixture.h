@@ -24,6 +24,11 @@ std::filesystem::path testBinDir();
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Handles this thread's messages (sends, posts, timers) until `condition`
+// holds or `timeout` passes; returns whether it held.
+bool pumpMessagesUntil(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
 // A child process the test owns: started with extra environment, killed
 // (if still running) when the object goes away.
 class ChildProcess {
