@@ -1,6 +1,7 @@
 #include "app/skin/skin_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/skin/main_window_paint.h"
 
@@ -17,6 +18,62 @@ bool isLow(SkinLayout layout) {
            layout == SkinLayout::HighResLandscape;
 }
 
+PixelPoint twice(PixelPoint p) { return {2 * p.x, 2 * p.y}; }
+PixelBox twice(PixelBox b) { return {2 * b.x, 2 * b.y, 2 * b.width, 2 * b.height}; }
+
+// A layout that doubles another takes that one's geometry doubled, exactly:
+// worked out afresh at twice the size, odd centring remainders would shift
+// pieces by a pixel against the pictures drawn for them.
+std::optional<PageChrome> doubledPageChrome(SkinLayout layout) {
+    auto base = skinLayoutDoubledFrom(layout);
+    if (!base) return std::nullopt;
+    PageChrome c = pageChrome(*base);
+    // The start-menu corner is the same 50 x 25 pixels on every screen.
+    return PageChrome{.header = twice(c.header),
+                      .startMenuArea = c.startMenuArea,
+                      .title = twice(c.title),
+                      .status = twice(c.status),
+                      .headerButtonY = 2 * c.headerButtonY,
+                      .body = twice(c.body),
+                      .softKeyBar = twice(c.softKeyBar),
+                      .leftSoftKey = twice(c.leftSoftKey),
+                      .rightSoftKey = twice(c.rightSoftKey)};
+}
+
+std::optional<MainWindowGeometry> doubledMainWindowGeometry(SkinLayout layout) {
+    auto base = skinLayoutDoubledFrom(layout);
+    if (!base) return std::nullopt;
+    MainWindowGeometry g = mainWindowGeometry(*base);
+    return MainWindowGeometry{.header = twice(g.header),
+                              .listPanel = twice(g.listPanel),
+                              .list = twice(g.list),
+                              .exitButton = twice(g.exitButton),
+                              .aboutLabel = twice(g.aboutLabel),
+                              .menuLabel = twice(g.menuLabel),
+                              .softKeyBar = twice(g.softKeyBar),
+                              .bottomEdgeTop = 2 * g.bottomEdgeTop,
+                              .microphone = twice(g.microphone)};
+}
+
+std::optional<PhrasePageGeometry> doubledPhrasePageGeometry(SkinLayout layout) {
+    auto base = skinLayoutDoubledFrom(layout);
+    if (!base) return std::nullopt;
+    PhrasePageGeometry g = phrasePageGeometry(*base);
+    return PhrasePageGeometry{.listPanel = twice(g.listPanel),
+                              .listText = twice(g.listText),
+                              .scrollUp = twice(g.scrollUp),
+                              .scrollDown = twice(g.scrollDown),
+                              .translation = twice(g.translation),
+                              .playButton = twice(g.playButton)};
+}
+
+std::optional<SoundWindowGeometry> doubledSoundWindowGeometry(SkinLayout layout) {
+    auto base = skinLayoutDoubledFrom(layout);
+    if (!base) return std::nullopt;
+    SoundWindowGeometry g = soundWindowGeometry(*base);
+    return SoundWindowGeometry{.slider = twice(g.slider), .icon = twice(g.icon)};
+}
+
 }  // namespace
 
 PixelSize skinPartSize(SkinLayout layout, int part) {
@@ -26,6 +83,7 @@ PixelSize skinPartSize(SkinLayout layout, int part) {
 }
 
 PageChrome pageChrome(SkinLayout layout) {
+    if (auto doubled = doubledPageChrome(layout)) return *doubled;
     const int s = skinLayoutScale(layout);
     const PixelSize screen = skinLayoutScreen(layout);
     const int w = screen.width, h = screen.height;
@@ -56,6 +114,7 @@ PageChrome pageChrome(SkinLayout layout) {
 }
 
 MainWindowGeometry mainWindowGeometry(SkinLayout layout) {
+    if (auto doubled = doubledMainWindowGeometry(layout)) return *doubled;
     const int s = skinLayoutScale(layout);
     const PixelSize screen = skinLayoutScreen(layout);
     const int w = screen.width, h = screen.height;
@@ -86,6 +145,7 @@ MainWindowGeometry mainWindowGeometry(SkinLayout layout) {
 }
 
 PhrasePageGeometry phrasePageGeometry(SkinLayout layout) {
+    if (auto doubled = doubledPhrasePageGeometry(layout)) return *doubled;
     const int s = skinLayoutScale(layout);
     const PixelSize screen = skinLayoutScreen(layout);
     const PageChrome chrome = pageChrome(layout);
@@ -113,6 +173,7 @@ PhrasePageGeometry phrasePageGeometry(SkinLayout layout) {
 }
 
 SoundWindowGeometry soundWindowGeometry(SkinLayout layout) {
+    if (auto doubled = doubledSoundWindowGeometry(layout)) return *doubled;
     const int s = skinLayoutScale(layout);
     PixelSize window = skinPartSize(layout, kPartSoundWindowBackground);
     PixelSize slider = skinPartSize(layout, kPartSliderTrack);

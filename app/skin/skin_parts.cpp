@@ -10,6 +10,8 @@ namespace lexaro::app {
 namespace {
 
 constexpr int kLayouts = kSkinLayoutCount;
+// The catalogue lists these layouts; a layout that doubles another one
+// (skinLayoutDoubledFrom) takes that one's sizes, doubled.
 constexpr int kP = 0, kSq = 1, kL = 2, kSm = 3, kW = 4, kHiP = 5, kHiL = 6;
 
 int index(SkinLayout layout) { return static_cast<int>(layout); }
@@ -53,6 +55,19 @@ PartSizes uniformSmall(int w, int h, int smallW, int smallH) {
 
 PartSizes perLayout(Size p, Size sq, Size l, Size sm, Size w640, Size hip, Size hil, int standIn = kPartNone) {
     return {{p, sq, l, sm, w640, hip, hil}, standIn};
+}
+
+// Fills in the layouts that double another one: every size twice the
+// other's, cut parts still cut.
+void addDoubledLayouts(std::array<PartSizes, kSkinPartCount>& c) {
+    for (SkinLayout layout : kAllSkinLayouts) {
+        auto base = skinLayoutDoubledFrom(layout);
+        if (!base) continue;
+        for (PartSizes& part : c) {
+            const Size& from = part.sizes[static_cast<size_t>(index(*base))];
+            part.sizes[static_cast<size_t>(index(layout))] = {2 * from.w, 2 * from.h, from.cut};
+        }
+    }
 }
 
 const Size none{};
@@ -145,6 +160,7 @@ std::array<PartSizes, kSkinPartCount> buildCatalogue() {
     c[kPartZoomOutButton] = uniform(28, 28);
     c[kPartWeatherIcons] = uniform(168, 168);
     c[kPartEmblem] = uniform(48, 48);
+    addDoubledLayouts(c);
     return c;
 }
 
@@ -157,6 +173,10 @@ const std::array<PartSizes, kSkinPartCount>& catalogue() {
 // Packing: a skyline, lowest place first, then leftmost. Two parts keep
 // fixed places: the page and dialog backgrounds of the standard portrait
 // screen open the standard picture, as older skins have them.
+//
+// Layouts added to a picture later are packed in a round of their own,
+// after the drawings of the older layouts, so that adding one never moves
+// a part of another: skins drawn for the older table stay valid.
 
 struct SheetLayoutRules {
     int width;
@@ -172,6 +192,8 @@ SheetLayoutRules rules(SkinSheet sheet) {
 }
 
 int alignUp(int value, int align) { return (value + align - 1) / align * align; }
+
+int packingRound(SkinLayout layout) { return layout == SkinLayout::VgaPortrait ? 1 : 0; }
 
 class Skyline {
 public:
@@ -269,6 +291,8 @@ Tables buildTables() {
             }
         }
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            int roundA = packingRound(sheet.items[a].layout), roundB = packingRound(sheet.items[b].layout);
+            if (roundA != roundB) return roundA < roundB;
             const auto& ra = sheet.items[a].rect;
             const auto& rb = sheet.items[b].rect;
             if (ra.height() != rb.height()) return ra.height() > rb.height();
@@ -349,6 +373,7 @@ const Tables& tables() {
 SkinLayout skinLayoutFor(const ScreenForm& form) {
     if (form.highResolution()) return form.landscape() ? SkinLayout::HighResLandscape : SkinLayout::HighResPortrait;
     if (form.wide640()) return SkinLayout::Wide640;
+    if (form.vgaPortrait()) return SkinLayout::VgaPortrait;
     if (form.small()) return SkinLayout::Small;
     if (form.square()) return SkinLayout::Square;
     if (form.landscape()) return SkinLayout::Landscape;
@@ -366,6 +391,7 @@ int skinLayoutScale(SkinLayout layout) {
     case SkinLayout::Wide640:
     case SkinLayout::HighResPortrait:
     case SkinLayout::HighResLandscape:
+    case SkinLayout::VgaPortrait:
         return 2;
     default:
         return 1;
@@ -381,8 +407,14 @@ PixelSize skinLayoutScreen(SkinLayout layout) {
     case SkinLayout::Wide640: return {640, 480};
     case SkinLayout::HighResPortrait: return {480, 800};
     case SkinLayout::HighResLandscape: return {800, 480};
+    case SkinLayout::VgaPortrait: return {480, 640};
     }
     return {240, 320};
+}
+
+std::optional<SkinLayout> skinLayoutDoubledFrom(SkinLayout layout) {
+    if (layout == SkinLayout::VgaPortrait) return SkinLayout::Portrait;
+    return std::nullopt;
 }
 
 const char* skinLayoutName(SkinLayout layout) {
@@ -394,6 +426,7 @@ const char* skinLayoutName(SkinLayout layout) {
     case SkinLayout::Wide640: return "wide640";
     case SkinLayout::HighResPortrait: return "highres-portrait";
     case SkinLayout::HighResLandscape: return "highres-landscape";
+    case SkinLayout::VgaPortrait: return "vga-portrait";
     }
     return "portrait";
 }

@@ -6,6 +6,7 @@
 // agree on it.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/skin/screen_form.h"
@@ -22,11 +23,12 @@ enum class SkinLayout {
     Wide640,           // 640 x 480, every part at twice the size
     HighResPortrait,   // 480 x 800, from the high-resolution picture
     HighResLandscape,  // 800 x 480, from the high-resolution picture
+    VgaPortrait,       // 480 x 640, the portrait layout at twice the size
 };
-constexpr int kSkinLayoutCount = 7;
+constexpr int kSkinLayoutCount = 8;
 constexpr std::array<SkinLayout, kSkinLayoutCount> kAllSkinLayouts = {
-    SkinLayout::Portrait, SkinLayout::Square,          SkinLayout::Landscape,       SkinLayout::Small,
-    SkinLayout::Wide640,  SkinLayout::HighResPortrait, SkinLayout::HighResLandscape};
+    SkinLayout::Portrait, SkinLayout::Square,          SkinLayout::Landscape,        SkinLayout::Small,
+    SkinLayout::Wide640,  SkinLayout::HighResPortrait, SkinLayout::HighResLandscape, SkinLayout::VgaPortrait};
 
 // The two skin pictures: "LX_skinN.bmp" and, for high-resolution screens,
 // "LX_skinN_L.jpg".
@@ -52,7 +54,10 @@ using SkinPartTable = std::array<PartRect, kSkinPartCount>;
 
 SkinLayout skinLayoutFor(const ScreenForm& form);
 SkinSheet skinSheetOf(SkinLayout layout);
-int skinLayoutScale(SkinLayout layout);            // 1, or 2 for 640-wide and high resolution
+int skinLayoutScale(SkinLayout layout);            // 1, or 2 for 640-wide, 480 x 640 and high resolution
+// The layout this one is an exact double of: its parts are twice the size
+// of that layout's parts and its geometry is that layout's doubled.
+std::optional<SkinLayout> skinLayoutDoubledFrom(SkinLayout layout);
 PixelSize skinLayoutScreen(SkinLayout layout);     // the screen the layout is drawn for
 const char* skinLayoutName(SkinLayout layout);
 

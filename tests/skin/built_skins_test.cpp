@@ -191,8 +191,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlendCase{1, SkinLayout::Portrait}, BlendCase{2, SkinLayout::Portrait},
                       BlendCase{1, SkinLayout::Square}, BlendCase{2, SkinLayout::Landscape},
                       BlendCase{1, SkinLayout::Small}, BlendCase{2, SkinLayout::Wide640},
-                      BlendCase{1, SkinLayout::HighResPortrait}, BlendCase{2, SkinLayout::HighResLandscape}),
+                      BlendCase{1, SkinLayout::HighResPortrait}, BlendCase{2, SkinLayout::HighResLandscape},
+                      BlendCase{1, SkinLayout::VgaPortrait}, BlendCase{2, SkinLayout::VgaPortrait}),
     [](const auto& info) { return testName(info.param); });
+
+// A layout that doubles another is that layout drawn afresh at twice the
+// size: halved again, every part shows the same picture as its original
+// (only antialiasing and font hinting differ), and it is not the original
+// enlarged pixel by pixel.
+class DoubledParts : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { lexaro::test::ensureQtApplication(); }
+};
+
+double meanDifference(const QImage& a, const QImage& b) {
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return total / (3.0 * a.width() * a.height());
+}
+
+TEST_P(DoubledParts, LookLikeTheirOriginalsAtTwiceTheSize) {
+    ScreenForm form{240, 320, u"PocketPC"};
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(
+        (lexaro::test::binDir() / std::filesystem::path(skinFileName(GetParam(), form))).string())));
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    const SkinLayout doubled = SkinLayout::VgaPortrait, original = SkinLayout::Portrait;
+    for (int part = 0; part < kSkinPartCount; ++part) {
+        PartRect big = skinPartRect(doubled, part), small = skinPartRect(original, part);
+        if (big == small || small.width() < 8 || small.height() < 8) continue;
+        QImage large = picture.copy(big.left, big.top, big.width(), big.height());
+        QImage normal = picture.copy(small.left, small.top, small.width(), small.height());
+        QImage halved = large.scaled(normal.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(halved, normal), 8.0) << "part " << part;
+    }
+    // Flat plates look the same either way; drawings with curves and
+    // letters must not be blocky.
+    for (int part : {kPartMainBackground, kPartPageBackground, kPartIconPhrasebook, kPartEmblem, kPartWeatherIcons,
+                     kPartMainLabelPlate, kPartMicrophoneOn}) {
+        PartRect big = skinPartRect(doubled, part), small = skinPartRect(original, part);
+        QImage large = picture.copy(big.left, big.top, big.width(), big.height());
+        QImage enlarged = picture.copy(small.left, small.top, small.width(), small.height()).scaled(large.size());
+        EXPECT_NE(enlarged, large) << "part " << part << " is the small drawing enlarged";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, DoubledParts, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Skin" + std::to_string(info.param); });
 
 TEST(BuiltPictures, PagesPicturesAreBesideTheProgram) {
     lexaro::test::ensureQtApplication();

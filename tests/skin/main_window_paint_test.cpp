@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/skin/main_window_paint.h"
+#include "app/skin/skin_layout.h"
 #include "app/skin/skin_parts.h"
 
 using namespace lexaro::app;
@@ -39,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {116, 400, 470}, {97, 396, 452}}},
         PaintCase{"HighResolutionPortrait", {480, 800, u"PocketPC"}, true,
                   {{15, 0, 0}, {109, 0, 625}, {96, 236, 752}}},
+        // Factor 2: the portrait positions doubled.
+        PaintCase{"VgaPortrait", {480, 640, u"PocketPC"}, false, {{15, 0, 0}, {19, 0, 628}, {97, 236, 592}}},
+        PaintCase{"VgaPortraitMicOn", {480, 640, u"PocketPC"}, true, {{15, 0, 0}, {19, 0, 628}, {96, 236, 592}}},
         PaintCase{"Small", {176, 220, u"Smartphone"}, false, {{15, 0, 0}, {19, 0, 314}, {97, 86, 196}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -67,6 +71,17 @@ TEST(MainWindowPainting, BackgroundCoversTheWholeScreenOfEveryLayout) {
         EXPECT_GE(mic.x, 0);
         EXPECT_LE(mic.x + r.width(), screen.width) << skinLayoutName(layout);
         EXPECT_LE(mic.y + r.height(), screen.height) << skinLayoutName(layout);
+    }
+}
+
+// The pictures are drawn around the indicator's place (the tab in the
+// bar): the window must paint it exactly there.
+TEST(MainWindowPainting, IndicatorSitsWhereThePictureWasDrawnForIt) {
+    for (SkinLayout layout : kAllSkinLayouts) {
+        PixelSize screen = skinLayoutScreen(layout);
+        auto list = mainWindowPaintList({screen.width, screen.height, u"PocketPC"}, true);
+        PixelPoint painted{list.back().x, list.back().y};
+        EXPECT_EQ(painted, mainWindowGeometry(layout).microphone) << skinLayoutName(layout);
     }
 }
 

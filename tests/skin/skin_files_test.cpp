@@ -10,10 +10,11 @@ using lexaro::platform::utf16ToUtf8;
 namespace {
 
 TEST(SkinFiles, NamesFollowTheScreen) {
-    ScreenForm standard{240, 320, u"PocketPC"}, wide{640, 480, u"PocketPC"}, high{480, 800, u"PocketPC"},
-        highLandscape{800, 480, u"PocketPC"};
+    ScreenForm standard{240, 320, u"PocketPC"}, wide{640, 480, u"PocketPC"}, vga{480, 640, u"PocketPC"},
+        high{480, 800, u"PocketPC"}, highLandscape{800, 480, u"PocketPC"};
     EXPECT_EQ(skinFileName(1, standard), u"LX_skin1.bmp");
     EXPECT_EQ(skinFileName(2, wide), u"LX_skin2.bmp");
+    EXPECT_EQ(skinFileName(1, vga), u"LX_skin1.bmp");
     EXPECT_EQ(skinFileName(1, high), u"LX_skin1_L.jpg");
     EXPECT_EQ(skinFileName(2, highLandscape), u"LX_skin2_L.jpg");
     EXPECT_EQ(skinFilePath(2, high), lexaro::platform::programDir() / "LX_skin2_L.jpg");

@@ -20,6 +20,50 @@ bool disjoint(const PixelBox& a, const PixelBox& b) {
     return a.right() < b.x || b.right() < a.x || a.bottom() < b.y || b.bottom() < a.y;
 }
 
+PixelPoint twice(PixelPoint p) { return {2 * p.x, 2 * p.y}; }
+PixelBox twice(PixelBox b) { return {2 * b.x, 2 * b.y, 2 * b.width, 2 * b.height}; }
+
+// 480 x 640 is the standard portrait screen at twice the size: every piece
+// sits exactly where the portrait one does, doubled, so that the pictures
+// drawn at twice the size fit it to the pixel.
+TEST(VgaPortraitGeometry, IsThePortraitGeometryDoubled) {
+    const SkinLayout vga = SkinLayout::VgaPortrait, p = SkinLayout::Portrait;
+    PageChrome c = pageChrome(vga), cp = pageChrome(p);
+    EXPECT_EQ(c.header, twice(cp.header));
+    EXPECT_EQ(c.title, twice(cp.title));
+    EXPECT_EQ(c.status, twice(cp.status));
+    EXPECT_EQ(c.headerButtonY, 2 * cp.headerButtonY);
+    EXPECT_EQ(c.body, twice(cp.body));
+    EXPECT_EQ(c.softKeyBar, twice(cp.softKeyBar));
+    EXPECT_EQ(c.leftSoftKey, twice(cp.leftSoftKey));
+    EXPECT_EQ(c.rightSoftKey, twice(cp.rightSoftKey));
+    // The start-menu corner is a fixed 50 x 25 on every screen.
+    EXPECT_EQ(c.startMenuArea, (PixelBox{0, 0, 50, 25}));
+
+    MainWindowGeometry m = mainWindowGeometry(vga), mp = mainWindowGeometry(p);
+    EXPECT_EQ(m.header, twice(mp.header));
+    EXPECT_EQ(m.listPanel, twice(mp.listPanel));
+    EXPECT_EQ(m.list, twice(mp.list));
+    EXPECT_EQ(m.exitButton, twice(mp.exitButton));
+    EXPECT_EQ(m.aboutLabel, twice(mp.aboutLabel));
+    EXPECT_EQ(m.menuLabel, twice(mp.menuLabel));
+    EXPECT_EQ(m.softKeyBar, twice(mp.softKeyBar));
+    EXPECT_EQ(m.bottomEdgeTop, 2 * mp.bottomEdgeTop);
+    EXPECT_EQ(m.microphone, twice(mp.microphone));
+
+    PhrasePageGeometry ph = phrasePageGeometry(vga), php = phrasePageGeometry(p);
+    EXPECT_EQ(ph.listPanel, twice(php.listPanel));
+    EXPECT_EQ(ph.listText, twice(php.listText));
+    EXPECT_EQ(ph.scrollUp, twice(php.scrollUp));
+    EXPECT_EQ(ph.scrollDown, twice(php.scrollDown));
+    EXPECT_EQ(ph.translation, twice(php.translation));
+    EXPECT_EQ(ph.playButton, twice(php.playButton));
+
+    SoundWindowGeometry sw = soundWindowGeometry(vga), swp = soundWindowGeometry(p);
+    EXPECT_EQ(sw.slider, twice(swp.slider));
+    EXPECT_EQ(sw.icon, twice(swp.icon));
+}
+
 TEST(PageChrome, StandardTitleRectangleIsTheOnePagesPaintInto) {
     PageChrome c = pageChrome(SkinLayout::Portrait);
     EXPECT_EQ(c.title.x, 117);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "app/skin/skin_parts.h"
@@ -115,11 +116,61 @@ TEST(SkinParts, ControlsAreTwiceAsLargeOnTwiceAsLargeScreens) {
     for (int part : {kPartCloseButton, kPartPlayButton, kPartIconPhrasebook, kPartSliderTrack, kPartMicrophoneOn,
                      kPartWeatherIcons, kPartMainLabelPlate}) {
         PartRect normal = skinPartRect(SkinLayout::Portrait, part);
-        for (SkinLayout layout : {SkinLayout::Wide640, SkinLayout::HighResPortrait, SkinLayout::HighResLandscape}) {
+        for (SkinLayout layout : {SkinLayout::Wide640, SkinLayout::HighResPortrait, SkinLayout::HighResLandscape,
+                                  SkinLayout::VgaPortrait}) {
             PartRect doubled = skinPartRect(layout, part);
             EXPECT_EQ(doubled.width(), 2 * normal.width()) << skinLayoutName(layout) << " part " << part;
             EXPECT_EQ(doubled.height(), 2 * normal.height()) << skinLayoutName(layout) << " part " << part;
         }
+    }
+}
+
+TEST(SkinParts, VgaPortraitDrawsEveryPortraitPartAtTwiceItsSize) {
+    EXPECT_EQ(skinLayoutDoubledFrom(SkinLayout::VgaPortrait), SkinLayout::Portrait);
+    EXPECT_EQ(skinSheetOf(SkinLayout::VgaPortrait), SkinSheet::Standard);
+    EXPECT_EQ(skinLayoutScale(SkinLayout::VgaPortrait), 2);
+    EXPECT_EQ(skinLayoutScreen(SkinLayout::VgaPortrait), (PixelSize{480, 640}));
+    for (int part = 0; part < kSkinPartCount; ++part) {
+        PartRect normal = skinPartRect(SkinLayout::Portrait, part);
+        PartRect doubled = skinPartRect(SkinLayout::VgaPortrait, part);
+        // A part neither layout draws is the same stand-in for both.
+        if (doubled == normal) continue;
+        EXPECT_EQ(doubled.width(), 2 * normal.width()) << "part " << part;
+        EXPECT_EQ(doubled.height(), 2 * normal.height()) << "part " << part;
+    }
+    // What the pages and the main window draw on a portrait screen is
+    // drawn afresh, not borrowed at the small size.
+    for (int part : {0, 1, 2, 3, 15, 19, 33, 50, 58, 59, 88, 96, 97, 101, 110, 111, 117}) {
+        EXPECT_NE(skinPartRect(SkinLayout::VgaPortrait, part), skinPartRect(SkinLayout::Portrait, part)) << part;
+    }
+    EXPECT_EQ(skinPartRect(SkinLayout::VgaPortrait, kPartMainBackground).height(), 628);
+    EXPECT_EQ(skinPartRect(SkinLayout::VgaPortrait, kPartMainBottomEdge).height(), 12);
+}
+
+// Skin pictures drawn for the table are stored files: a later layout must
+// not move any part of the layouts before it. Each fingerprint covers the
+// layout's whole table; change one only when breaking older skins on
+// purpose.
+std::uint64_t fingerprint(SkinLayout layout) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const PartRect& r : skinPartTable(layout)) {
+        for (int value : {r.left, r.top, r.right, r.bottom}) {
+            hash ^= static_cast<std::uint32_t>(value);
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+TEST(SkinParts, OlderLayoutsKeepEveryRectangle) {
+    const std::pair<SkinLayout, std::uint64_t> expected[] = {
+        {SkinLayout::Portrait, 0xb354cffcd66e58fcull},         {SkinLayout::Square, 0xfcce1eff5858da1eull},
+        {SkinLayout::Landscape, 0x810110a97b7a7918ull},        {SkinLayout::Small, 0xfcbd0f397e1b3e4bull},
+        {SkinLayout::Wide640, 0x1a25df806b6a8f7dull},          {SkinLayout::HighResPortrait, 0x47dd04ba7584b5e8ull},
+        {SkinLayout::HighResLandscape, 0x9645a240e7930524ull},
+    };
+    for (const auto& [layout, hash] : expected) {
+        EXPECT_EQ(fingerprint(layout), hash) << skinLayoutName(layout);
     }
 }
 

@@ -1,5 +1,5 @@
 // Draws the skin pictures of LX and the pictures its HTML pages show:
-//   LX_skin1.bmp, LX_skin2.bmp        standard screens (and 640 wide)
+//   LX_skin1.bmp, LX_skin2.bmp        standard screens (and 640 x 480, 480 x 640)
 //   LX_skin1_L.jpg, LX_skin2_L.jpg    high-resolution screens
 //   LX_logo.bmp, Help_pct1..7.bmp     About and "What can I say" pages
 // The part table the program uses comes from the same source

@@ -2,7 +2,8 @@
 # Renders the built skins to PNG files for a look: every part with its
 # number, the small parts enlarged, the weather icons, and for every screen
 # form the main window and the phrase page as the program puts them
-# together. Needs no display (Qt's offscreen platform).
+# together, and each doubled form (480 x 640) beside its original enlarged
+# pixel by pixel. Needs no display (Qt's offscreen platform).
 #
 # Usage: tools/skinbuild/screenshots.sh [build folder] [output folder] [Lang file]
 #   build folder   default: build

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "app/skin/main_window_paint.h"
 #include "app/skin/skin.h"
@@ -83,10 +84,12 @@ void styleList(QWidget* list, const Skin& skin, int s) {
     list->setStyleSheet(QStringLiteral("QTreeWidget, QListWidget { background: %1; color: %2; border: none; }"
                                        "QTreeWidget::item:selected, QListWidget::item:selected { background: %3; color: %4; }"
                                        "QHeaderView::section { background: %1; color: %5; border: none; "
-                                       "border-bottom: 1px solid %5; padding: %6px; }")
+                                       "border-bottom: %6px solid %5; padding: %7px; font-size: %8px; }")
                             .arg(css(background), css(ink), css(selection), css(selectionInk),
                                  css(skin.partCentreColor(kPartDropButton)))
-                            .arg(2 * s));
+                            .arg(s)
+                            .arg(2 * s)
+                            .arg(11 * s));
     list->setFont(uiFont(11 * s));
 }
 
@@ -114,6 +117,10 @@ QImage mainWindow(Skin& skin, const ScreenForm& form) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     styleList(list, skin, s);
+    // Header and rows as tall as on the standard screen, times the scale
+    // (Qt's own item margins do not scale).
+    list->setStyleSheet(list->styleSheet() + QStringLiteral("QTreeWidget::item { height: %1px; }").arg(26 * s));
+    list->header()->setFixedHeight(26 * s);
     const long rows[][3] = {{243, 248, 0}, {244, 249, 1}, {290, 291, 6}, {104, 250, 5}, {245, 251, 2},
                             {2123, 2122, 7}, {246, 252, 3}, {247, 253, 4}, {2207, 2208, 8}};
     for (const auto& row : rows) {
@@ -355,6 +362,18 @@ QImage overview(const std::vector<QImage>& screens) {
     return image;
 }
 
+// A screen enlarged twice pixel by pixel beside its layout drawn at twice
+// the size: the two should differ only in sharpness.
+QImage besideItsDouble(const QImage& standard, const QImage& doubled) {
+    QImage image(standard.width() * 2 + doubled.width() + 48, std::max(standard.height() * 2, doubled.height()) + 32,
+                 QImage::Format_RGB32);
+    image.fill(QColor("#5b6068"));
+    QPainter p(&image);
+    p.drawImage(16, 16, standard.scaled(standard.size() * 2));
+    p.drawImage(standard.width() * 2 + 32, 16, doubled);
+    return image;
+}
+
 bool save(const QImage& image, const QDir& out, const QString& name) {
     if (image.save(out.filePath(name))) return true;
     std::fprintf(stderr, "skinpreview: cannot write %s\n", qPrintable(out.filePath(name)));
@@ -376,14 +395,15 @@ int main(int argc, char** argv) {
     if (argc > 3) uiStrings().load(argv[3]);
 
     const ScreenForm forms[] = {{240, 320, u"PocketPC"}, {240, 240, u"PocketPC"}, {320, 240, u"PocketPC"},
-                                {176, 220, u"Smartphone"}, {640, 480, u"PocketPC"}, {480, 800, u"PocketPC"},
-                                {800, 480, u"PocketPC"}};
+                                {176, 220, u"Smartphone"}, {640, 480, u"PocketPC"}, {480, 640, u"PocketPC"},
+                                {480, 800, u"PocketPC"}, {800, 480, u"PocketPC"}};
     bool ok = true;
     for (int number : {1, 2}) {
         for (bool high : {false, true}) {
             Skin skin;
             ScreenForm form = high ? ScreenForm{480, 800, u"PocketPC"} : ScreenForm{240, 320, u"PocketPC"};
             if (!skin.load(skins.filePath(QString::fromStdU16String(skinFileName(number, form))).toStdString())) return 1;
+            std::map<SkinLayout, std::pair<QImage, QImage>> drawn;
             for (const auto& f : forms) {
                 if (f.highResolution() != high) continue;
                 QString tag = QStringLiteral("skin%1_%2x%3").arg(number).arg(f.width).arg(f.height);
@@ -391,9 +411,19 @@ int main(int argc, char** argv) {
                 ok &= save(main, out, tag + "_main.png");
                 ok &= save(phrases, out, tag + "_phrases.png");
                 if (f.width <= 320) ok &= save(overview({main, phrases}), out, tag + "_x2.png");
+                drawn[skinLayoutFor(f)] = {main, phrases};
+            }
+            for (const auto& [layout, screens] : drawn) {
+                auto base = skinLayoutDoubledFrom(layout);
+                if (!base || !drawn.count(*base)) continue;
+                QString tag = QStringLiteral("skin%1_%2_beside_%3").arg(number).arg(skinLayoutName(layout), skinLayoutName(*base));
+                ok &= save(besideItsDouble(drawn.at(*base).first, screens.first), out, tag + "_main.png");
+                ok &= save(besideItsDouble(drawn.at(*base).second, screens.second), out, tag + "_phrases.png");
             }
             if (!high) {
                 ok &= save(partsSheet(skin, SkinLayout::Portrait), out, QStringLiteral("skin%1_parts.png").arg(number));
+                ok &= save(partsSheet(skin, SkinLayout::VgaPortrait), out,
+                           QStringLiteral("skin%1_parts_vga.png").arg(number));
                 ok &= save(controlsPage(skin), out, QStringLiteral("skin%1_controls.png").arg(number));
                 ok &= save(tilesPage(skin), out, QStringLiteral("skin%1_converter.png").arg(number));
                 ok &= save(weatherSheet(skin), out, QStringLiteral("skin%1_weather.png").arg(number));
