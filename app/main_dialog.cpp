@@ -135,7 +135,19 @@ void CLXMainDlg::fillList() {
 
 void CLXMainDlg::layoutControls() {
     ScreenForm form = currentScreenForm();
-    MainWindowGeometry g = mainWindowGeometry(skinLayoutFor(form));
+    SkinLayout layout = skinLayoutFor(form);
+    MainWindowGeometry g = mainWindowGeometry(layout);
+    // Double-size screens show the list at the skin's scale too.
+    int scale = skinLayoutScale(layout);
+    QFont font = list_->font();
+    font.setPixelSize(13 * scale);
+    list_->setFont(font);
+    list_->setIconSize(QSize(24 * scale, 24 * scale));
+    QFont labelFont = menu_->font();
+    labelFont.setPixelSize(12 * scale);
+    labelFont.setBold(true);
+    menu_->setFont(labelFont);
+    about_->setFont(labelFont);
     list_->setGeometry(g.list.x, g.list.y, g.list.width, g.list.height);
     // The first column has the list's width; rows that do not fit make room for the scroll bar.
     int first = g.list.width;
