@@ -62,7 +62,9 @@ TEST(LetterToSound, PronouncesWordsItNeverSaw) {
     EXPECT_EQ(names(units, lts->phones("c\x83" "b")), (Phones{"K", "AE", "B"}));
     // Characters the model never saw are skipped.
     EXPECT_EQ(names(units, lts->phones("c-a_b")), (Phones{"K", "AE", "B"}));
-    EXPECT_EQ(lts->units("cab"), (std::vector<uint16_t>{29, 11, 16}));
+    std::vector<PhoneId> cab;
+    for (const char* phone : {"K", "AE", "B"}) cab.push_back(*units.phoneByName(phone));
+    EXPECT_EQ(lts->units("cab"), *units.unitsOfWord(cab));  // each phone's unit in its context
 }
 
 TEST(LetterToSound, GivesNothingForWordsWithoutKnownLetters) {

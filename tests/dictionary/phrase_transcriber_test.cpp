@@ -84,7 +84,16 @@ TEST_F(PhraseTranscription, RankedModeFallsBackToLetterToSoundSilently) {
     platform::ScriptedMessageBoxes boxes;
     // "gag" is in neither list: the converter makes G AE G of it.
     auto phrase = transcriber().transcribe("tea gag", true);
-    EXPECT_EQ(phrase.units, (std::vector<uint16_t>{40, 27, 24, 11, 24}));
+    std::string error;
+    auto units = UnitInventory::load(binDir() / "units.txt", &error);
+    ASSERT_TRUE(units) << error;
+    std::vector<PhoneId> gag;
+    for (const char* phone : {"G", "AE", "G"}) gag.push_back(*units->phoneByName(phone));
+    const auto gagUnits = units->unitsOfWord(gag);
+    ASSERT_TRUE(gagUnits);
+    std::vector<uint16_t> expected{40, 27};  // "tea" from the test dictionary
+    expected.insert(expected.end(), gagUnits->begin(), gagUnits->end());
+    EXPECT_EQ(phrase.units, expected);
     EXPECT_EQ(phrase.text, "tea gag");
     EXPECT_FALSE(phrase.placeholder);
     EXPECT_EQ(boxes.count(), 0u);

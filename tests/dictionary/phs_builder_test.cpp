@@ -31,8 +31,10 @@ TEST(PhsBuilder, MergesLexiconsKeepingTheFirstPronunciation) {
     ASSERT_TRUE(dict);
     auto t = PhsTranscribeWord(dict.get(), "READ", false);
     ASSERT_TRUE(t);
-    EXPECT_EQ(std::vector<uint16_t>(t->units().begin(), t->units().end()),
-              (std::vector<uint16_t>{37, 27, 18}));  // R IY D, from the first lexicon
+    // R IY D, from the first lexicon, through the shipped inventory.
+    std::vector<PhoneId> read;
+    for (const char* phone : {"R", "IY", "D"}) read.push_back(*units->phoneByName(phone));
+    EXPECT_EQ(std::vector<uint16_t>(t->units().begin(), t->units().end()), *units->unitsOfWord(read));
     EXPECT_TRUE(PhsFind(dict.get(), "lexaro"));
     EXPECT_TRUE(PhsFind(dict.get(), "rock'n'roll"));
     EXPECT_FALSE(PhsFind(dict.get(), "a.m."));

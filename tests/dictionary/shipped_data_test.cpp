@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dictionary/engine_lexicon.h"
+#include "engine/dictionary/unit_inventory.h"
 #include "platform/message_box.h"
 #include "tests/support/device_fixture.h"
 
@@ -36,8 +37,14 @@ TEST_F(ShippedData, EngineLoadsItAndTranscribesEverydayPhrases) {
     }
     EXPECT_EQ(boxes.count(), 0u);
 
-    // HH AH L OW through the shipped inventory.
-    EXPECT_EQ(transcriber.transcribe("hello", false).units, (std::vector<uint16_t>{25, 12, 30, 34}));
+    // HH AH L OW through the shipped inventory (whose context rows the
+    // acoustic-model trainer writes).
+    std::string error;
+    auto inventory = UnitInventory::load(dir_ / "units.txt", &error);
+    ASSERT_TRUE(inventory) << error;
+    std::vector<PhoneId> hello;
+    for (const char* phone : {"HH", "AH", "L", "OW"}) hello.push_back(*inventory->phoneByName(phone));
+    EXPECT_EQ(transcriber.transcribe("hello", false).units, *inventory->unitsOfWord(hello));
 }
 
 TEST_F(ShippedData, LetterToSoundReadsNewWordsAndNumbers) {

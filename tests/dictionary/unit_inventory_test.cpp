@@ -114,8 +114,17 @@ TEST(UnitInventory, ShippedTableMapsTheLexiconPhones) {
         EXPECT_LT(*unit, engine::kUnitCodeLimit);
         EXPECT_NE(*unit, 79);
     }
-    EXPECT_EQ(inv->unitOf(*inv->phoneByName("AA"), std::nullopt, std::nullopt), 10);
-    EXPECT_EQ(inv->unitOf(*inv->phoneByName("ZH"), std::nullopt, std::nullopt), 48);
+    // Each phone's context-free row keeps its code; context rows (written by
+    // the acoustic-model trainer) may map particular neighbours elsewhere.
+    auto contextFreeUnit = [&](const char* name) -> int {
+        for (const auto& row : inv->rows())
+            if (row.phone == *inv->phoneByName(name) && row.left.kind == UnitInventory::Context::Kind::Any &&
+                row.right.kind == UnitInventory::Context::Kind::Any)
+                return row.unit;
+        return -1;
+    };
+    EXPECT_EQ(contextFreeUnit("AA"), 10);
+    EXPECT_EQ(contextFreeUnit("ZH"), 48);
 }
 
 }  // namespace

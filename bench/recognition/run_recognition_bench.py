@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""Recognition benchmark: our recogniser (vxrecog with cd.hmm and cd1.hmm)
+against Debian's pocketsphinx on the same files, in the same run.
+
+The dev set is spoken by the MEASURING voices only (Flite's slt and
+Festival's kal), which no model of ours is ever trained or tuned on: each
+phrase of each list clean and with white noise at 10 dB SNR. Per list and
+condition it prints the accuracy of each recogniser (a rejection counts as
+an error), the CPU time per utterance and the resident memory of a
+recognition run, ours against pocketsphinx's.
+
+    python3 bench/recognition/run_recognition_bench.py --bin build/bin [--work DIR]
+
+Needs: flite, festival with festvox-kallpc16k, sox, pocketsphinx and
+pocketsphinx-en-us (scripts/debian-packages.txt).
+"""
+
+import argparse
+import array
+import math
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LISTS = [
+    # (file, mode of our recogniser, name)
+    ("main_window.txt", "ranked", "main window commands"),
+    ("phrase_page.txt", "default", "phrase page + travel"),
+    ("confusable.txt", "default", "confusable phrases"),
+]
+VOICES = ["slt", "kal"]
+CONDITIONS = ["clean", "white 10 dB"]
+PS_MODEL = "/usr/share/pocketsphinx/model/en-us/en-us"
+PS_DICT = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"
+# Words of the command lists that the CMU lexicon lacks.
+EXTRA_PRONUNCIATIONS = {
+    "calc": "K AE L K",
+    "lexaro": "L EH K S AA R OW",
+}
+
+
+def read_list(name):
+    with open(os.path.join(HERE, "lists", name), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def words_of(text):
+    # The same separators the engine splits phrases at.
+    return [w.lower() for w in re.split(r"[\\& .,:\";!?\t\n]+", text) if w]
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
+
+
+def to_16k(src, dst):
+    run(["sox", src, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", dst])
+
+
+def synthesise(text, voice, path):
+    raw = path + ".raw.wav"
+    if voice == "slt":
+        run(["flite", "-voice", "slt", "-t", text, "-o", raw])
+    else:
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write(text + "\n")
+            name = f.name
+        try:
+            run(["text2wave", "-eval", "(voice_kal_diphone)", "-o", raw, name])
+        finally:
+            os.unlink(name)
+    to_16k(raw, path)
+    os.unlink(raw)
+    pad_like_push_to_talk(path)
+
+
+def pad_like_push_to_talk(path):
+    """A push-to-talk recording: the key goes down a little before the words
+    and up a little after them, and is held for at least a second (shorter
+    holds are not recognised by design)."""
+    samples = read_samples(path)
+    margin = 3200  # 0.2 s
+    total = max(len(samples) + 2 * margin, 17600)  # at least 1.1 s
+    lead = (total - len(samples)) // 2
+    write_samples(path, [0] * lead + list(samples) + [0] * (total - len(samples) - lead))
+
+
+def read_samples(path):
+    with wave.open(path, "rb") as w:
+        data = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder == "big":
+        data.byteswap()
+    return data
+
+
+def write_samples(path, samples):
+    data = array.array("h", samples)
+    if sys.byteorder == "big":
+        data.byteswap()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(16000)
+        w.writeframes(data.tobytes())
+
+
+def add_white_noise(src, dst, snr_db, seed):
+    samples = read_samples(src)
+    power = sum(s * s for s in samples) / max(1, len(samples))
+    level = math.sqrt(power / 10 ** (snr_db / 10))
+    rng = random.Random(seed)
+    noisy = [max(-32768, min(32767, int(round(s + level * rng.gauss(0, 1))))) for s in samples]
+    write_samples(dst, noisy)
+
+
+def measured_popen(cmd):
+    """Runs cmd; returns (stdout, CPU seconds, peak resident KiB) of that process alone."""
+    with tempfile.TemporaryFile() as err:
+        p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=err)
+        out = p.stdout.read()
+        p.stdout.close()
+        # Reaped with wait4 to get this child's own usage.
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        if p.returncode != 0:
+            err.seek(0)
+            sys.stderr.write(err.read().decode(errors="replace"))
+            raise RuntimeError("%s failed (exit %d)" % (cmd[0], p.returncode))
+    return out.decode(errors="replace"), usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def parse_vxrecog(output, wavs):
+    """Per WAV: (best index, accepted). Lines: path, best index, accepted,
+    cost, CPU ms, text, separated by tabs."""
+    results = {}
+    cpu_ms = []
+    for line in output.splitlines():
+        fields = line.split("\t")
+        if len(fields) < 5 or fields[0] not in wavs:
+            continue
+        try:
+            results[fields[0]] = (int(fields[1]), fields[2].strip() == "1")
+            cpu_ms.append(float(fields[4]))
+        except ValueError:
+            continue
+    return results, cpu_ms
+
+
+def pocketsphinx_dictionary(work):
+    """Pocketsphinx's own full lexicon plus the few command words it lacks: like
+    our engine, it carries a whole English dictionary."""
+    path = os.path.join(work, "pocketsphinx.dict")
+    with open(PS_DICT, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+        for word, phones in EXTRA_PRONUNCIATIONS.items():
+            f.write("%s %s\n" % (word, phones))
+    return path
+
+
+def pocketsphinx_grammar(work, phrases, tag):
+    grammar_path = os.path.join(work, tag + ".jsgf")
+    with open(grammar_path, "w", encoding="utf-8") as f:
+        f.write("#JSGF V1.0;\ngrammar phrases;\npublic <phrase> = %s;\n" %
+                " | ".join(" ".join(words_of(p)) for p in phrases))
+    return grammar_path
+
+
+def run_pocketsphinx(work, tag, wavs, dict_path, grammar_path):
+    ctl = os.path.join(work, tag + ".ctl")
+    hyp = os.path.join(work, tag + ".hyp")
+    with open(ctl, "w") as f:
+        for w in wavs:
+            f.write(os.path.relpath(w, work)[:-4] + "\n")
+    _, cpu, rss = measured_popen(
+        ["pocketsphinx_batch", "-hmm", PS_MODEL, "-dict", dict_path, "-jsgf", grammar_path, "-ctl", ctl,
+         "-cepdir", work, "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hyp", hyp,
+         "-logfn", os.path.join(work, tag + ".pslog")])
+    texts = {}
+    with open(hyp, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.match(r"^(.*)\((\S+)(?: [-\d]+)?\)\s*$", line)
+            if m:
+                texts[os.path.join(work, m.group(2) + ".wav")] = m.group(1).strip()
+    return texts, cpu, rss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--bin", required=True, help="folder of vxrecog and the engine's data (build/bin)")
+    parser.add_argument("--data", default=None, help="folder of the engine's data if not --bin")
+    parser.add_argument("--work", default=None, help="folder for the dev set (kept; reused when present)")
+    args = parser.parse_args()
+    bin_dir = os.path.abspath(args.bin)
+    vxrecog = os.path.join(bin_dir, "vxrecog")
+    data_dir = os.path.abspath(args.data or bin_dir)
+    work = os.path.abspath(args.work or os.path.join(tempfile.gettempdir(), "lexaro-recognition-bench"))
+    os.makedirs(work, exist_ok=True)
+
+    dict_path = pocketsphinx_dictionary(work)
+    rows = []
+    totals = {"ours": [0, 0], "alt": [0, 0], "ps": [0, 0]}
+    for list_file, mode, list_name in LISTS:
+        phrases = read_list(list_file)
+        tag = os.path.splitext(list_file)[0]
+        phrase_file = os.path.join(work, tag + ".phrases")
+        with open(phrase_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(phrases) + "\n")
+        grammar_path = pocketsphinx_grammar(work, phrases, tag)
+        for condition in CONDITIONS:
+            wavs, truth = [], {}
+            for voice in VOICES:
+                folder = os.path.join(work, tag, voice)
+                os.makedirs(folder, exist_ok=True)
+                for i, text in enumerate(phrases):
+                    clean = os.path.join(folder, "%03d-clean.wav" % i)
+                    if not os.path.exists(clean):
+                        synthesise(text, voice, clean)
+                    path = clean
+                    if condition != "clean":
+                        path = os.path.join(folder, "%03d-white10.wav" % i)
+                        if not os.path.exists(path):
+                            add_white_noise(clean, path, 10.0, "%s/%s/%d" % (tag, voice, i))
+                    wavs.append(path)
+                    truth[path] = i
+            wav_set = set(wavs)
+            ours_out, ours_cpu, ours_rss = measured_popen(
+                [vxrecog, "--data", data_dir, "--mode", mode, "--phrases", phrase_file] + wavs)
+            ours, ours_ms = parse_vxrecog(ours_out, wav_set)
+            alt_out, alt_cpu, alt_rss = measured_popen(
+                [vxrecog, "--data", data_dir, "--mode", "alt", "--phrases", phrase_file] + wavs)
+            alt, _ = parse_vxrecog(alt_out, wav_set)
+            ps_texts, ps_cpu, ps_rss = run_pocketsphinx(work, "%s-%s" % (tag, condition.split()[0]), wavs,
+                                                        dict_path, grammar_path)
+            n = len(wavs)
+            ours_right = sum(1 for w in wavs if w in ours and ours[w][0] == truth[w] and ours[w][1])
+            # The second model set in the list's own acceptance: ranked lists accept the best.
+            alt_right = sum(1 for w in wavs
+                            if w in alt and alt[w][0] == truth[w] and (alt[w][1] or mode == "ranked"))
+            ps_right = sum(1 for w in wavs
+                           if ps_texts.get(w, "") == " ".join(words_of(phrases[truth[w]])))
+            for key, right in (("ours", ours_right), ("alt", alt_right), ("ps", ps_right)):
+                totals[key][0] += right
+                totals[key][1] += n
+            recog_ms = sum(ours_ms) / len(ours_ms) if ours_ms else float("nan")
+            rows.append((list_name, condition, n, 100.0 * ours_right / n, 100.0 * alt_right / n,
+                         100.0 * ps_right / n, 1000 * ours_cpu / n, 1000 * ps_cpu / n, recog_ms,
+                         ours_rss / 1024, ps_rss / 1024, 1000 * alt_cpu / n))
+
+    header = ("%-22s %-12s %4s %8s %8s %8s | %8s %8s %6s %8s %8s %6s | %8s %8s %6s" %
+              ("list", "condition", "n", "cd.hmm", "cd1.hmm", "psphinx", "ours ms", "ps ms", "ratio",
+               "recog ms", "cd1 ms", "ratio", "ours MB", "ps MB", "ratio"))
+    print(header)
+    print("-" * len(header))
+    for r in rows:
+        print("%-22s %-12s %4d %7.1f%% %7.1f%% %7.1f%% | %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f" %
+              (r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[6] / r[7], r[8], r[11], r[11] / r[7], r[9],
+               r[10], r[9] / r[10]))
+    print("-" * len(header))
+    for key, name in (("ours", "cd.hmm"), ("alt", "cd1.hmm"), ("ps", "pocketsphinx")):
+        right, n = totals[key]
+        print("whole bench, %-13s %5.1f %% (%d of %d)" % (name, 100.0 * right / max(1, n), right, n))
+    print("ours ms / cd1 ms / ps ms: CPU per utterance of the whole vxrecog (default or ranked mode, cd.hmm;"
+          " alt mode, cd1.hmm) and pocketsphinx_batch processes, loading included; recog ms: vxrecog's own"
+          " per-utterance figure (front end and search). MB: peak resident memory of the process.")
+
+
+if __name__ == "__main__":
+    main()

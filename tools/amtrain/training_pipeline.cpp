@@ -1,0 +1,423 @@
+#include "tools/amtrain/training_pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/dictionary/pronunciation_lexicon.h"
+#include "engine/dictionary/unit_inventory.h"
+#include "engine/models/model_set.h"
+#include "tools/amtrain/context_clustering.h"
+#include "tools/amtrain/corpus_text.h"
+#include "tools/amtrain/forced_alignment.h"
+#include "tools/amtrain/model_export.h"
+#include "tools/amtrain/phrase_scorer.h"
+#include "tools/amtrain/reestimation.h"
+#include "tools/amtrain/sentence_phones.h"
+#include "tools/amtrain/tied_codebook.h"
+#include "tools/amtrain/utterance_set.h"
+
+namespace lexaro::amtrain {
+
+namespace {
+
+using Log = std::function<void(const std::string&)>;
+
+std::string format(const char* pattern, auto... args) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+class Stopwatch {
+public:
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+bool readText(const std::filesystem::path& path, std::string& text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path.string();
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text, std::string* error) {
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            if (error) *error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec && error) *error = "cannot write " + path.string() + ": " + ec.message();
+    return !ec;
+}
+
+// What the utterance cache depends on.
+std::string cacheKey(const TrainingOptions& o, const std::vector<CorpusLine>& corpus) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](std::string_view s) {
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;
+    };
+    for (const auto& line : corpus) {
+        mix(line.text);
+        mix(std::to_string(line.renditions));
+    }
+    for (const auto& v : o.voices.espeakVariants) mix(v);
+    for (const auto& v : o.voices.espeakVoices) mix(v);
+    mix(o.voices.useFlite ? "flite" : "-");
+    return format("v3 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
+                  o.augmentation ? 1 : 0, static_cast<unsigned long long>(h));
+}
+
+// One Gaussian with the mixture's overall mean and variance.
+StateModel merged(const StateModel& state) {
+    StateModel out = state;
+    Gaussian g;
+    double total = 0;
+    for (const auto& c : state.mixture) total += c.weight;
+    for (int d = 0; d < kFeatureDimension; ++d) {
+        double m = 0, second = 0;
+        for (const auto& c : state.mixture) {
+            m += c.weight * c.mean[d];
+            second += c.weight * (c.variance[d] + c.mean[d] * c.mean[d]);
+        }
+        m /= total;
+        g.mean[d] = m;
+        g.variance[d] = second / total - m * m;
+    }
+    out.mixture = {g};
+    return out;
+}
+
+StateModel initialState(const FeatureVector& mean, const FeatureVector& variance) {
+    StateModel s;
+    Gaussian g;
+    g.mean = mean;
+    g.variance = variance;
+    s.mixture.push_back(g);
+    return s;
+}
+
+// Per utterance the unit sequence under `inventory`.
+bool unitSequences(const engine::UnitInventory& inventory, const std::vector<Utterance>& set,
+                   std::vector<std::vector<uint16_t>>& units, std::string* error) {
+    units.resize(set.size());
+    for (size_t i = 0; i < set.size(); ++i) {
+        auto u = unitsOfWords(inventory, set[i].words);
+        if (!u) {
+            if (error) *error = "a phone of \"" + set[i].text + "\" has no unit";
+            return false;
+        }
+        units[i] = std::move(*u);
+    }
+    return true;
+}
+
+void runPasses(HmmSet& models, const std::vector<Utterance>& set, const ChainOf& chainOf, PassOptions options,
+               int passes, const std::string& stage, const Log& log) {
+    for (int p = 0; p < passes; ++p) {
+        Stopwatch watch;
+        PassResult r = trainingPass(models, set, chainOf, options);
+        log(format("%s pass %d: %d aligned, %d failed, log-likelihood %.3f per frame, %zu Gaussians (%.0f s)",
+                   stage.c_str(), p + 1, r.aligned, r.failed, r.logLikelihoodPerFrame, models.gaussianCount(),
+                   watch.seconds()));
+        options.flatStart = false;
+    }
+}
+
+struct HeldOutCheck {
+    std::vector<std::string> texts;
+    std::vector<std::vector<WordPhones>> words;
+    std::vector<Utterance> utterances;
+    std::vector<int> truth;
+};
+
+void checkModels(const std::filesystem::path& file, const engine::UnitInventory& inventory, const HeldOutCheck& check,
+                 const Log& log) {
+    std::string reason;
+    auto set = engine::ModelSet::tryLoad(file, &reason);
+    if (!set) {
+        log("check: cannot load " + file.string() + ": " + reason);
+        return;
+    }
+    std::vector<std::vector<uint16_t>> phrases;
+    for (const auto& w : check.words) phrases.push_back(unitsOfWords(inventory, w).value_or(std::vector<uint16_t>{}));
+    int right = 0, accepted = 0;
+    Stopwatch watch;
+    for (size_t i = 0; i < check.utterances.size(); ++i) {
+        const Utterance& u = check.utterances[i];
+        PhraseDecision d = decidePhrase(*set, inventory.pauseUnit(), phrases, u.features.data(), u.frames());
+        if (d.best == check.truth[i]) ++right;
+        if (d.best == check.truth[i] && d.accepted) ++accepted;
+    }
+    const double n = std::max<size_t>(1, check.utterances.size());
+    log(format("check %s: %d of %zu right (%.1f %%), %.1f %% right and accepted, %.1f ms per utterance",
+               file.filename().string().c_str(), right, check.utterances.size(), 100.0 * right / n,
+               100.0 * accepted / n, 1000.0 * watch.seconds() / n));
+}
+
+}  // namespace
+
+bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
+    Stopwatch total;
+    std::error_code ec;
+    std::filesystem::create_directories(o.outputFolder, ec);
+
+    // Unit table and lexicons.
+    std::string tableText;
+    if (!readText(o.unitTable, tableText, error)) return false;
+    const std::string baseTable = withoutGeneratedSection(tableText);
+    auto baseInventory = engine::UnitInventory::parse(baseTable, error);
+    if (!baseInventory) return false;
+    SentencePhones phones;
+    for (const auto& path : o.lexicons) {
+        auto entries = engine::readLexicon(path, *baseInventory, engine::LexiconOptions{}, error);
+        if (!entries) return false;
+        phones.addLexicon(*entries);
+    }
+    log(format("lexicon: %zu words", phones.wordCount()));
+
+    // Corpus.
+    std::vector<CorpusLine> corpus;
+    for (const auto& path : o.commandFiles) {
+        auto lines = readSentenceFile(path, error);
+        if (!lines) return false;
+        appendLines(corpus, *lines, o.commandRenditions);
+    }
+    if (!o.phrasebookFolder.empty()) {
+        auto phrases = readPhrasebookPhrases(o.phrasebookFolder, error);
+        if (!phrases) return false;
+        appendLines(corpus, *phrases, o.phraseRenditions);
+    }
+    for (const auto& path : o.sentenceFiles) {
+        auto lines = readSentenceFile(path, error);
+        if (!lines) return false;
+        if (o.maxSentences > 0 && static_cast<int>(lines->size()) > o.maxSentences) lines->resize(o.maxSentences);
+        appendLines(corpus, *lines, o.sentenceRenditions);
+    }
+    int copies = 0;
+    for (const auto& line : corpus) copies += line.renditions;
+    log(format("corpus: %zu texts, %d copies to speak", corpus.size(), copies));
+
+    // Utterances.
+    UtteranceSetOptions uo;
+    uo.seed = o.seed;
+    uo.voices = o.voices;
+    uo.augmentation = o.augmentation;
+    uo.threads = o.threads;
+    const std::string key = cacheKey(o, corpus);
+    std::vector<Utterance> set;
+    if (!o.cacheFile.empty()) {
+        if (auto cached = loadUtterances(o.cacheFile, key)) {
+            set = std::move(*cached);
+            log(format("utterances: %zu from %s", set.size(), o.cacheFile.string().c_str()));
+        }
+    }
+    if (set.empty()) {
+        Stopwatch watch;
+        SynthesisStats stats;
+        set = buildUtterances(
+            corpus, phones, uo, stats, [&](const std::string& s) { log("left out: " + s); },
+            [&](size_t done, size_t all) {
+                log(format("speaking: %zu of %zu copies (%.0f s)", done, all, watch.seconds()));
+            });
+        log(format("utterances: %d spoken (%.0f s of audio), %d failed, %d too short (%.0f s)", stats.spoken,
+                   stats.audioSeconds, stats.failed, stats.tooShort, watch.seconds()));
+        if (!o.cacheFile.empty() && !saveUtterances(o.cacheFile, key, set))
+            log("cannot write the cache " + o.cacheFile.string());
+    }
+    if (set.empty()) {
+        if (error) *error = "no utterances to train on";
+        return false;
+    }
+
+    // Feature spread and the variance floor: the engine limits inverse
+    // variances to 10 in model units (feature / 128), a standard deviation
+    // of 40.5 feature units; a floor a little above keeps the trained
+    // variances where the engine can represent them.
+    FeatureVector mean{}, variance{};
+    globalStatistics(set, mean, variance);
+    PassOptions pass;
+    pass.threads = o.threads;
+    std::string spread = "feature standard deviations:";
+    for (int d = 0; d < kFeatureDimension; ++d) {
+        pass.varianceFloor[d] = std::max(1700.0, o.varianceFloorShare * variance[d]);
+        spread += format(" %.0f", std::sqrt(variance[d]));
+    }
+    log(spread);
+
+    // Context-independent models.
+    HmmSet ci;
+    const uint16_t pause = baseInventory->pauseUnit();
+    for (uint16_t code : baseInventory->unitCodes()) {
+        if (code == baseInventory->placeholderUnit()) continue;
+        std::array<int, kStatesPerUnit> states;
+        for (int& s : states) s = ci.addState(initialState(mean, variance));
+        ci.addUnit(code, states);
+    }
+    ci.prepare();
+    std::vector<std::vector<uint16_t>> units;
+    if (!unitSequences(*baseInventory, set, units, error)) return false;
+    ChainOf ciChain = [&](size_t i) { return phraseChain(ci, pause, units[i]); };
+    std::vector<bool> isPauseState(ci.stateCount(), false);
+    for (int s : ci.unitStates(pause)) isPauseState[s] = true;
+
+    PassOptions flat = pass;
+    flat.flatStart = true;
+    runPasses(ci, set, ciChain, flat, 4, "independent 1", log);
+    for (int k = 2; k <= std::max(o.independentMixtures, o.pauseMixtures); k *= 2) {
+        growMixtures(ci, [&](int state, const StateModel& s) {
+            const int limit = isPauseState[state] ? o.pauseMixtures : o.independentMixtures;
+            return std::min({k, limit, std::max(1, static_cast<int>(s.occupancy / o.framesPerGaussian))});
+        });
+        const bool last = 2 * k > std::max(o.independentMixtures, o.pauseMixtures);
+        runPasses(ci, set, ciChain, pass, last ? 2 : 1, format("independent %d", k), log);
+    }
+
+    HmmSet final = ci;
+    // The mixture file: the context-independent states, every context unit
+    // of a phone naming its phone's states (few distinct states, so the
+    // engine scores a frame quickly), or the context-dependent states.
+    HmmSet mixtureStates = ci;
+    engine::UnitInventory inventory = *baseInventory;
+    std::string tableOut = baseTable;
+    std::vector<int> familyOf;  // per state of `final`, for the tied weights
+    for (int s = 0; s < final.stateCount(); ++s) familyOf.push_back(s);
+
+    if (o.contextDependent) {
+        Stopwatch watch;
+        PassResult r;
+        auto positions = alignAll(ci, set, ciChain, pass, r);
+        std::string groupError;
+        ContextGroupTable groups = ContextGroupTable::forInventory(*baseInventory, &groupError);
+        if (!groupError.empty()) {
+            if (error) *error = groupError;
+            return false;
+        }
+        CellStatistics cells = gatherCellStatistics(set, positions, groups, kStatesPerUnit);
+        ClusteringOptions co;
+        co.maxUnits = o.maxUnits;
+        co.varianceFloor = pass.varianceFloor;
+        auto clusters = clusterContexts(cells, *baseInventory, co);
+        std::vector<ContextUnit> contextUnits;
+        tableOut = contextDependentTable(baseTable, *baseInventory, groups, clusters, contextUnits, error);
+        if (tableOut.empty()) return false;
+        auto parsed = engine::UnitInventory::parse(tableOut, error);
+        if (!parsed) return false;
+        inventory = *parsed;
+        log(format("context clustering: %zu units (%.0f s)", contextUnits.size(), watch.seconds()));
+
+        // Every context unit starts as a copy of its phone's states.
+        HmmSet cd;
+        std::array<int, kStatesPerUnit> pauseStates;
+        for (int k = 0; k < kStatesPerUnit; ++k) pauseStates[k] = cd.addState(ci.state(ci.unitStates(pause)[k]));
+        cd.addUnit(pause, pauseStates);
+        familyOf.assign(kStatesPerUnit, -1);
+        for (int k = 0; k < kStatesPerUnit; ++k) familyOf[k] = k;
+        for (const ContextUnit& cu : contextUnits) {
+            const uint16_t phoneCode = *baseInventory->unitOf(cu.phone, std::nullopt, std::nullopt);
+            mixtureStates.addUnit(cu.code, ci.unitStates(phoneCode));
+            std::array<int, kStatesPerUnit> states;
+            for (int k = 0; k < kStatesPerUnit; ++k) {
+                states[k] = cd.addState(merged(ci.state(ci.unitStates(phoneCode)[k])));
+                familyOf.push_back(kStatesPerUnit + cu.phone * kStatesPerUnit + k);
+            }
+            cd.addUnit(cu.code, states);
+        }
+        cd.prepare();
+        if (!unitSequences(inventory, set, units, error)) return false;
+        ChainOf cdChain = [&](size_t i) { return phraseChain(cd, pause, units[i]); };
+        runPasses(cd, set, cdChain, pass, 1, "dependent", log);
+        for (int k = 2; k <= std::max(o.dependentMixtures, o.pauseMixtures); k *= 2) {
+            growMixtures(cd, [&](int state, const StateModel& s) {
+                const int limit = state < kStatesPerUnit ? o.pauseMixtures : o.dependentMixtures;  // pause first
+                return std::min({k, limit, std::max(1, static_cast<int>(s.occupancy / o.framesPerGaussian))});
+            });
+            const bool last = 2 * k > std::max(o.dependentMixtures, o.pauseMixtures);
+            runPasses(cd, set, cdChain, pass, last ? 2 : 1, format("dependent %d", k), log);
+        }
+        final = cd;
+        if (!o.contextFreeMixtureFile) mixtureStates = cd;
+    }
+
+    // Model files.
+    const auto cdPath = o.outputFolder / "cd.hmm";
+    const auto cd1Path = o.outputFolder / "cd1.hmm";
+    if (!engine::writeModelFile(cdPath, mixtureModel(mixtureStates, inventory.placeholderUnit()), error)) return false;
+    log(format("wrote %s: %d states, %zu Gaussians", cdPath.string().c_str(), mixtureStates.stateCount() + 1,
+               mixtureStates.gaussianCount()));
+
+    {
+        Stopwatch watch;
+        ChainOf chain = [&](size_t i) { return phraseChain(final, pause, units[i]); };
+        PassResult r;
+        auto positions = alignAll(final, set, chain, pass, r);
+        std::vector<std::vector<int>> stateOf(set.size());
+        for (size_t i = 0; i < set.size(); ++i) {
+            if (positions[i].empty()) continue;
+            const auto c = chain(i);
+            for (int p : positions[i]) stateOf[i].push_back(c[p]);
+        }
+        CodebookOptions cbo;
+        cbo.size = o.codebookSize;
+        cbo.threads = o.threads;
+        cbo.varianceFloor = pass.varianceFloor;
+        Codebook codebook = trainCodebook(set, cbo);
+        TiedStateWeights weights = countTiedWeights(codebook, set, stateOf, final.stateCount(), familyOf, o.threads);
+        if (!engine::writeModelFile(cd1Path, tiedModel(final, codebook, weights, inventory.placeholderUnit()), error))
+            return false;
+        log(format("wrote %s: %zu codewords (%.0f s)", cd1Path.string().c_str(), codebook.gaussians.size(),
+                   watch.seconds()));
+    }
+    if (o.contextDependent && !writeText(o.outputFolder / "units.txt", tableOut, error)) return false;
+
+    if (o.checkHeldOut && !o.commandFiles.empty()) {
+        HeldOutCheck check;
+        for (const auto& path : o.commandFiles) {
+            auto lines = readSentenceFile(path, error);
+            if (!lines) return false;
+            for (const auto& text : *lines) {
+                auto w = phones.lookUp(text);
+                if (!w) continue;
+                check.texts.push_back(text);
+                check.words.push_back(*w);
+            }
+        }
+        std::vector<CorpusLine> lines;
+        for (const auto& t : check.texts) lines.push_back({t, 3});
+        UtteranceSetOptions ho = uo;
+        ho.voices = VoicePool::heldOut();
+        ho.seed = o.seed + 1000;
+        SynthesisStats stats;
+        check.utterances = buildUtterances(lines, phones, ho, stats, [](const std::string&) {});
+        for (const auto& u : check.utterances)
+            check.truth.push_back(static_cast<int>(std::find(check.texts.begin(), check.texts.end(), u.text) -
+                                                   check.texts.begin()));
+        checkModels(cdPath, inventory, check, log);
+        checkModels(cd1Path, inventory, check, log);
+    }
+    log(format("training took %.0f s", total.seconds()));
+    return true;
+}
+
+}  // namespace lexaro::amtrain

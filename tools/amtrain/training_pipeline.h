@@ -1,0 +1,58 @@
+#pragma once
+// The whole training: corpus, synthesis and augmentation, flat start,
+// context-independent models grown by splitting, context clustering into
+// units, context-dependent models, the tied codebook, and the model files.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/amtrain/voicing.h"
+
+namespace lexaro::amtrain {
+
+struct TrainingOptions {
+    // Inputs.
+    std::filesystem::path unitTable;                  // the unit table to start from (and to extend)
+    std::vector<std::filesystem::path> lexicons;      // later ones override earlier ones
+    std::vector<std::filesystem::path> sentenceFiles;  // spoken sentenceRenditions times per line
+    std::filesystem::path phrasebookFolder;           // spoken phraseRenditions times per phrase
+    std::vector<std::filesystem::path> commandFiles;  // spoken commandRenditions times per line
+    int sentenceRenditions = 2;
+    int phraseRenditions = 5;
+    int commandRenditions = 30;
+    int maxSentences = 0;  // 0: all
+
+    VoicePool voices = VoicePool::training();
+    bool augmentation = true;
+    uint64_t seed = 1;
+    int threads = 2;
+
+    // Model sizes.
+    int independentMixtures = 24;
+    int pauseMixtures = 32;
+    bool contextDependent = true;
+    int maxUnits = 300;
+    int dependentMixtures = 4;
+    // "cd.hmm" from the context-independent states (its context units name
+    // their phone's states); "cd1.hmm" always has the context units.
+    bool contextFreeMixtureFile = true;
+    double framesPerGaussian = 100;  // a state grows a component per this many frames
+    int codebookSize = 256;
+    // Variances never go below this share of the corpus-wide variance of
+    // their dimension: broader Gaussians hold up better in noise.
+    double varianceFloorShare = 0.01;
+
+    // Outputs.
+    std::filesystem::path outputFolder;  // cd.hmm, cd1.hmm, units.txt
+    std::filesystem::path cacheFile;     // utterances, reused when they match
+    bool checkHeldOut = true;            // recognise commands spoken by held-out voices
+};
+
+// Runs the training; progress goes to `log`. False (and `error`) on failure.
+bool runTraining(const TrainingOptions& options, const std::function<void(const std::string&)>& log,
+                 std::string* error);
+
+}  // namespace lexaro::amtrain

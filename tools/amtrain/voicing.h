@@ -1,0 +1,57 @@
+#pragma once
+// How one copy of a training text is spoken: which synthesiser and voice,
+// at what rate and pitch, and how far its formants are shifted. Only the
+// training voices are reachable from here: eSpeak NG (its English voices
+// and variants) and Flite's awb and rms.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/amtrain/random_source.h"
+#include "tools/common/speech_audio.h"
+
+namespace lexaro::amtrain {
+
+enum class Synthesiser { Espeak, FliteAwb, FliteRms };
+
+struct Voicing {
+    Synthesiser synthesiser = Synthesiser::Espeak;
+    std::string espeakVoice = "en-us";
+    std::string espeakVariant;
+    int wordsPerMinute = 170;
+    int pitch = 50;
+    int pitchRange = 50;
+    double fliteStretch = 1.0;
+    double flitePitch = 1.0;
+    // Played this much faster after synthesis (the synthesis is slowed by
+    // the same factor first): formants and pitch rise, the tempo stays.
+    // Stands in for speakers with shorter or longer vocal tracts.
+    double formantShift = 1.0;
+
+    std::string describe() const;
+};
+
+// Which voices and variants a plan may draw from. The default is every
+// usable English voice; a held-out set leaves some out so that a check can
+// listen to voices the models never heard.
+struct VoicePool {
+    std::vector<std::string> espeakVoices;
+    std::vector<double> espeakVoiceWeights;
+    std::vector<std::string> espeakVariants;
+    double espeakShare = 0.5;  // the rest is split between awb and rms
+    bool useFlite = true;
+
+    static VoicePool training();
+    // Variants that training() leaves out, for checks on unheard voices.
+    static VoicePool heldOut();
+    // eSpeak NG only (fast, for small runs).
+    static VoicePool espeakOnly();
+};
+
+Voicing drawVoicing(const VoicePool& pool, RandomSource& random);
+
+// Speaks `text` at 16000 Hz; nothing (and `error` says why) on failure.
+std::optional<toolcommon::SpeechAudio> speak(const std::string& text, const Voicing& voicing, std::string* error);
+
+}  // namespace lexaro::amtrain
