@@ -18,6 +18,11 @@ public:
             // Programs a test starts inherit this: their message boxes are
             // logged and answered instead of waiting for a hand that never comes.
             ::setenv("LEXARO_MSGBOX_LOG", (root_ / "message-boxes.log").c_str(), 1);
+            // Qt's private runtime folder, which a headless shell may lack.
+            std::filesystem::path runtime = root_ / "xdg-runtime";
+            std::filesystem::create_directories(runtime);
+            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
         }
         ::unsetenv("LEXARO_MSGBOX_ANSWERS");
         ::unsetenv("LEXARO_SCREEN");
