@@ -9,7 +9,8 @@ namespace lexaro::app {
 class CComingSoonPage : public LxPage {
     Q_OBJECT
 public:
-    CComingSoonPage(const QString& service, const QString& comment, QWidget* parent = nullptr);
+    // `icon` is the service's skin part (none: -1).
+    CComingSoonPage(const QString& service, const QString& comment, int icon = -1, QWidget* parent = nullptr);
     VoiceCallback voiceCallback();
 
 protected:

@@ -292,7 +292,7 @@ bool CLXMainDlg::onCommand(uint16_t id, uint16_t code) {
 void CLXMainDlg::openService(uint16_t command) {
     for (const auto& row : serviceRows()) {
         if (row.command != command) continue;
-        CComingSoonPage page(uiText(row.title), uiText(row.comment));
+        CComingSoonPage page(uiText(row.title), uiText(row.comment), kPartIconPhrasebook + row.value);
         openPage(page, page.voiceCallback());
         list_->setFocus();
         return;
