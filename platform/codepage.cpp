@@ -74,6 +74,10 @@ int configuredPage(const char* valueName, int fallback) {
 // iconv descriptors are costly to open; keep one per direction and page.
 class IconvCache {
 public:
+    ~IconvCache() {
+        for (auto& [key, cd] : handles_)
+            if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
     iconv_t get(const std::string& to, const std::string& from) {
         std::lock_guard lock(mutex_);
         auto key = to + "<" + from;
