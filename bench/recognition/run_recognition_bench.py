@@ -7,12 +7,15 @@ Festival's kal), which no model of ours is ever trained or tuned on: each
 phrase of each list clean and with white noise at 10 dB SNR. Per list and
 condition it prints the accuracy of each recogniser (a rejection counts as
 an error), the CPU time per utterance and the resident memory of a
-recognition run, ours against pocketsphinx's.
+recognition run, ours against pocketsphinx's. CPU is shown twice: per
+utterance of recognition alone (the target's figure: vxrecog's own
+per-file time, pocketsphinx_batch's own total) and per utterance of the
+whole process with its loading.
 
     python3 bench/recognition/run_recognition_bench.py --bin build/bin [--work DIR]
 
-Needs: flite, festival with festvox-kallpc16k, sox, pocketsphinx and
-pocketsphinx-en-us (scripts/debian-packages.txt).
+Needs: flite, festival with festvox-kallpc16k, sox, pocketsphinx,
+pocketsphinx-en-us and GNU time (scripts/debian-packages.txt).
 """
 
 import argparse
@@ -118,20 +121,34 @@ def add_white_noise(src, dst, snr_db, seed):
     write_samples(dst, noisy)
 
 
+GNU_TIME = "/usr/bin/time"
+
+
 def measured_popen(cmd):
-    """Runs cmd; returns (stdout, CPU seconds, peak resident KiB) of that process alone."""
-    with tempfile.TemporaryFile() as err:
-        p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=err)
+    """Runs cmd; returns (stdout, CPU seconds, peak resident KiB) of that process alone.
+
+    The peak comes from GNU time, which starts the program from a small
+    process of its own: a process started straight from this interpreter
+    would report the interpreter's own peak when that is the larger (the
+    system carries the peak over when a process replaces its program)."""
+    with tempfile.TemporaryFile() as err, tempfile.NamedTemporaryFile("r", suffix=".rss") as peak:
+        launcher = [GNU_TIME, "-f", "%M", "-o", peak.name] if os.access(GNU_TIME, os.X_OK) else []
+        p = subprocess.Popen(launcher + cmd, stdout=subprocess.PIPE, stderr=err)
         out = p.stdout.read()
         p.stdout.close()
-        # Reaped with wait4 to get this child's own usage.
+        # Reaped with wait4 to get this child's own usage (and its child's).
         _, status, usage = os.wait4(p.pid, 0)
         p.returncode = os.waitstatus_to_exitcode(status)
         if p.returncode != 0:
             err.seek(0)
             sys.stderr.write(err.read().decode(errors="replace"))
             raise RuntimeError("%s failed (exit %d)" % (cmd[0], p.returncode))
-    return out.decode(errors="replace"), usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+        rss = usage.ru_maxrss
+        if launcher:
+            lines = [line for line in peak.read().split() if line.strip().isdigit()]
+            if lines:
+                rss = int(lines[-1])
+    return out.decode(errors="replace"), usage.ru_utime + usage.ru_stime, rss
 
 
 def parse_vxrecog(output, wavs):
@@ -172,23 +189,44 @@ def pocketsphinx_grammar(work, phrases, tag):
     return grammar_path
 
 
+def pocketsphinx_recognition_seconds(log_path):
+    """The CPU seconds pocketsphinx_batch itself counts for recognising the
+    files (its TOTAL line: features and search of every utterance, without
+    loading the model, the dictionary and the grammar)."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.search(r"batch\.c\(\d+\): TOTAL [\d.]+ seconds speech, ([\d.]+) seconds CPU", line)
+            if m:
+                return float(m.group(1))
+    return float("nan")
+
+
 def run_pocketsphinx(work, tag, wavs, dict_path, grammar_path):
     ctl = os.path.join(work, tag + ".ctl")
     hyp = os.path.join(work, tag + ".hyp")
     with open(ctl, "w") as f:
         for w in wavs:
             f.write(os.path.relpath(w, work)[:-4] + "\n")
+    log_path = os.path.join(work, tag + ".pslog")
+    # pocketsphinx_batch appends to both: a kept work folder must not show an earlier run's.
+    for stale in (log_path, hyp):
+        if os.path.exists(stale):
+            os.unlink(stale)
     _, cpu, rss = measured_popen(
         ["pocketsphinx_batch", "-hmm", PS_MODEL, "-dict", dict_path, "-jsgf", grammar_path, "-ctl", ctl,
          "-cepdir", work, "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hyp", hyp,
-         "-logfn", os.path.join(work, tag + ".pslog")])
+         "-logfn", log_path])
     texts = {}
     with open(hyp, encoding="utf-8", errors="replace") as f:
         for line in f:
             m = re.match(r"^(.*)\((\S+)(?: [-\d]+)?\)\s*$", line)
             if m:
                 texts[os.path.join(work, m.group(2) + ".wav")] = m.group(1).strip()
-    return texts, cpu, rss
+    return texts, cpu, rss, pocketsphinx_recognition_seconds(log_path)
+
+
+def ratio(a, b):
+    return a / b if b and b == b else float("nan")
 
 
 def main():
@@ -206,6 +244,7 @@ def main():
     dict_path = pocketsphinx_dictionary(work)
     rows = []
     totals = {"ours": [0, 0], "alt": [0, 0], "ps": [0, 0]}
+    sums = {key: 0.0 for key in ("recog_cd", "recog_cd1", "recog_ps", "proc_cd", "proc_cd1", "proc_ps")}
     for list_file, mode, list_name in LISTS:
         phrases = read_list(list_file)
         tag = os.path.splitext(list_file)[0]
@@ -235,9 +274,9 @@ def main():
             ours, ours_ms = parse_vxrecog(ours_out, wav_set)
             alt_out, alt_cpu, alt_rss = measured_popen(
                 [vxrecog, "--data", data_dir, "--mode", "alt", "--phrases", phrase_file] + wavs)
-            alt, _ = parse_vxrecog(alt_out, wav_set)
-            ps_texts, ps_cpu, ps_rss = run_pocketsphinx(work, "%s-%s" % (tag, condition.split()[0]), wavs,
-                                                        dict_path, grammar_path)
+            alt, alt_ms = parse_vxrecog(alt_out, wav_set)
+            ps_texts, ps_cpu, ps_rss, ps_recog = run_pocketsphinx(
+                work, "%s-%s" % (tag, condition.split()[0]), wavs, dict_path, grammar_path)
             n = len(wavs)
             ours_right = sum(1 for w in wavs if w in ours and ours[w][0] == truth[w] and ours[w][1])
             # The second model set in the list's own acceptance: ranked lists accept the best.
@@ -248,27 +287,55 @@ def main():
             for key, right in (("ours", ours_right), ("alt", alt_right), ("ps", ps_right)):
                 totals[key][0] += right
                 totals[key][1] += n
-            recog_ms = sum(ours_ms) / len(ours_ms) if ours_ms else float("nan")
-            rows.append((list_name, condition, n, 100.0 * ours_right / n, 100.0 * alt_right / n,
-                         100.0 * ps_right / n, 1000 * ours_cpu / n, 1000 * ps_cpu / n, recog_ms,
-                         ours_rss / 1024, ps_rss / 1024, 1000 * alt_cpu / n))
+            row = {
+                "list": list_name, "condition": condition, "n": n,
+                "cd": 100.0 * ours_right / n, "cd1": 100.0 * alt_right / n, "ps": 100.0 * ps_right / n,
+                # Recognition of an utterance, loading left out (the target's figure).
+                "recog_cd": sum(ours_ms) / len(ours_ms) if ours_ms else float("nan"),
+                "recog_cd1": sum(alt_ms) / len(alt_ms) if alt_ms else float("nan"),
+                "recog_ps": 1000 * ps_recog / n,
+                # The whole process, its loading spread over the files.
+                "proc_cd": 1000 * ours_cpu / n, "proc_cd1": 1000 * alt_cpu / n, "proc_ps": 1000 * ps_cpu / n,
+                "mb_cd": ours_rss / 1024, "mb_cd1": alt_rss / 1024, "mb_ps": ps_rss / 1024,
+            }
+            rows.append(row)
+            for key in ("recog_cd", "recog_cd1", "recog_ps", "proc_cd", "proc_cd1", "proc_ps"):
+                sums[key] += row[key] * n
 
-    header = ("%-22s %-12s %4s %8s %8s %8s | %8s %8s %6s %8s %8s %6s | %8s %8s %6s" %
-              ("list", "condition", "n", "cd.hmm", "cd1.hmm", "psphinx", "ours ms", "ps ms", "ratio",
-               "recog ms", "cd1 ms", "ratio", "ours MB", "ps MB", "ratio"))
+    header = ("%-22s %-12s %4s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s %6s %6s | %6s %6s %6s %6s" %
+              ("list", "condition", "n", "cd.hmm", "cd1.hmm", "psphinx", "cd ms", "cd1 ms", "ps ms", "ratio",
+               "cd ms", "cd1 ms", "ps ms", "ratio", "cd MB", "cd1 MB", "ps MB", "ratio"))
+    print("%-40s %-23s | %-27s | %-27s | %s" % ("", "accuracy", "CPU per utterance: recognition",
+                                               "CPU per utterance: process", "peak resident memory"))
     print(header)
     print("-" * len(header))
     for r in rows:
-        print("%-22s %-12s %4d %7.1f%% %7.1f%% %7.1f%% | %8.1f %8.1f %6.2f %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f" %
-              (r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[6] / r[7], r[8], r[11], r[11] / r[7], r[9],
-               r[10], r[9] / r[10]))
+        print("%-22s %-12s %4d %6.1f%% %6.1f%% %6.1f%% | %6.2f %6.2f %6.2f %6.2f | %6.1f %6.1f %6.1f %6.2f |"
+              " %6.1f %6.1f %6.1f %6.2f" %
+              (r["list"], r["condition"], r["n"], r["cd"], r["cd1"], r["ps"],
+               r["recog_cd"], r["recog_cd1"], r["recog_ps"], ratio(r["recog_cd"], r["recog_ps"]),
+               r["proc_cd"], r["proc_cd1"], r["proc_ps"], ratio(r["proc_cd"], r["proc_ps"]),
+               r["mb_cd"], r["mb_cd1"], r["mb_ps"], ratio(max(r["mb_cd"], r["mb_cd1"]), r["mb_ps"])))
     print("-" * len(header))
     for key, name in (("ours", "cd.hmm"), ("alt", "cd1.hmm"), ("ps", "pocketsphinx")):
         right, n = totals[key]
         print("whole bench, %-13s %5.1f %% (%d of %d)" % (name, 100.0 * right / max(1, n), right, n))
-    print("ours ms / cd1 ms / ps ms: CPU per utterance of the whole vxrecog (default or ranked mode, cd.hmm;"
-          " alt mode, cd1.hmm) and pocketsphinx_batch processes, loading included; recog ms: vxrecog's own"
-          " per-utterance figure (front end and search). MB: peak resident memory of the process.")
+    count = totals["ours"][1]
+    if count:
+        print("whole bench, CPU per utterance: recognition cd %.2f ms, cd1 %.2f ms, pocketsphinx %.2f ms "
+              "(ours / pocketsphinx %.2f, cd1 / cd %.2f); process cd %.1f ms, cd1 %.1f ms, pocketsphinx %.1f ms "
+              "(ours / pocketsphinx %.2f)" %
+              (sums["recog_cd"] / count, sums["recog_cd1"] / count, sums["recog_ps"] / count,
+               ratio(sums["recog_cd"], sums["recog_ps"]), ratio(sums["recog_cd1"], sums["recog_cd"]),
+               sums["proc_cd"] / count, sums["proc_cd1"] / count, sums["proc_ps"] / count,
+               ratio(sums["proc_cd"], sums["proc_ps"])))
+    print("CPU per utterance, recognition (the figure the CPU target is judged on): vxrecog's own per-file figure"
+          " (front end and search; cd.hmm in the list's mode, cd1.hmm in the alternative mode) and"
+          " pocketsphinx_batch's TOTAL CPU line (features and search) divided by the files.")
+    print("CPU per utterance, process: user + system time of the whole vxrecog and pocketsphinx_batch processes"
+          " divided by the files, so each one's loading is included.")
+    print("Peak resident memory: the largest resident set of each process (ru_maxrss); the ratio takes the larger"
+          " of our two runs.")
 
 
 if __name__ == "__main__":

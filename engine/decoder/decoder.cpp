@@ -29,9 +29,11 @@ Decoder::Decoder()
     cachedCost_ = reinterpret_cast<uint32_t*>(workspace_.get() + kFeatureBytes + kResultBytes);
     cachedStamp_ = cachedCost_ + kCacheCapacity;
     cacheCapacity_ = kCacheCapacity;
-    std::memset(features_, 0, kFeatureBytes);
+    // The feature buffer and the cache are left as they come: a page the
+    // search never uses then takes no memory. The front end writes the
+    // features before they are read, and the cache entries of a model set's
+    // states are cleared when the set is attached.
     for (int i = 0; i < kResultCapacity; ++i) results_[i] = {-1, 0};
-    std::memset(cachedCost_, 0, 2 * sizeof(uint32_t) * kCacheCapacity);
 }
 
 Decoder::~Decoder() = default;
@@ -47,6 +49,8 @@ void Decoder::setModels(PhraseNet& net, const ModelSet& models) {
         cachedStamp_ = cachedCost_ + states;
         cacheCapacity_ = states;
     }
+    cacheInUse_ = states;
+    std::memset(cachedStamp_, 0, sizeof(uint32_t) * cacheInUse_);
 }
 
 void Decoder::reset() {
@@ -54,7 +58,7 @@ void Decoder::reset() {
     lists_[1].clear();
     current_ = &lists_[0];
     next_ = &lists_[1];
-    std::memset(cachedStamp_, 0, sizeof(uint32_t) * cacheCapacity_);
+    std::memset(cachedStamp_, 0, sizeof(uint32_t) * cacheInUse_);
 }
 
 void Decoder::run(const int16_t* features, int valueCount) {
@@ -69,7 +73,7 @@ void Decoder::run(const int16_t* features, int valueCount) {
     for (int t = 0; t < frames; ++t) {
         if (stamp_ == UINT32_MAX) {  // never in practice; keeps the stamps unique
             std::fill(net_->stampOf().begin(), net_->stampOf().end(), 0);
-            std::memset(cachedStamp_, 0, sizeof(uint32_t) * cacheCapacity_);
+            std::memset(cachedStamp_, 0, sizeof(uint32_t) * cacheInUse_);
             stamp_ = 0;
         }
         ++stamp_;
@@ -78,8 +82,9 @@ void Decoder::run(const int16_t* features, int valueCount) {
         extendedThisFrame_ = 0;
         next_->clear();
         const int16_t* frame = features + static_cast<size_t>(t) * kValuesPerFrame;
-        if (t == 0) seed(frame);
-        else extend(frame);
+        models_->prepareFrame(frame, scoringFrame_);
+        if (t == 0) seed();
+        else extend();
         statistics_.largestList = std::max(statistics_.largestList, next_->size() - 1);
         if (next_->size() - 1 > kPruneAbove) prune();
         std::swap(current_, next_);
@@ -87,18 +92,18 @@ void Decoder::run(const int16_t* features, int valueCount) {
     if (frames > 0) rank();
 }
 
-void Decoder::seed(const int16_t* frame) {
+void Decoder::seed() {
     for (int slot = 0; slot < net_->size(); ++slot) {
         const NetPhrase& p = net_->phrase(slot);
         if (!p.searchable || p.states.empty()) continue;
-        insert(p, static_cast<uint16_t>(slot), 0, 0, frame);
+        insert(p, static_cast<uint16_t>(slot), 0, 0);
         const int afterPause = net_->pauseStateCount();
         if (!p.units.empty() && p.units.front() == net_->pauseUnit() && afterPause > 0 && afterPause <= p.lastState)
-            insert(p, static_cast<uint16_t>(slot), afterPause, 0, frame);
+            insert(p, static_cast<uint16_t>(slot), afterPause, 0);
     }
 }
 
-void Decoder::extend(const int16_t* frame) {
+void Decoder::extend() {
     const uint32_t threshold = current_->threshold();
     const uint32_t size = current_->size();
     for (uint32_t i = 1; i < size; ++i) {
@@ -110,15 +115,15 @@ void Decoder::extend(const int16_t* frame) {
         ++statistics_.extended;
         const NetPhrase& p = net_->phrase(h.phrase);
         const uint16_t state = p.states[h.state];
-        insert(p, h.phrase, h.state, addCost(h.cost, static_cast<uint32_t>(models_->stayCost(state))), frame);
+        insert(p, h.phrase, h.state, addCost(h.cost, static_cast<uint32_t>(models_->stayCost(state))));
         if (h.state < p.lastState)
-            insert(p, h.phrase, h.state + 1, addCost(h.cost, static_cast<uint32_t>(models_->leaveCost(state))), frame);
+            insert(p, h.phrase, h.state + 1, addCost(h.cost, static_cast<uint32_t>(models_->leaveCost(state))));
     }
 }
 
-void Decoder::insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost, const int16_t* frame) {
+void Decoder::insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost) {
     if (phrase.endThreshold - position > framesLeft_) return;  // too far behind
-    cost = addCost(cost, acoustic(phrase.states[position], frame));
+    cost = addCost(cost, acoustic(phrase.states[position]));
     const uint32_t key = phrase.firstNetState + static_cast<uint32_t>(position);
     std::vector<uint32_t>& stampOf = net_->stampOf();
     std::vector<uint32_t>& entryOf = net_->entryOf();
@@ -132,14 +137,14 @@ void Decoder::insert(const NetPhrase& phrase, uint16_t slot, int position, uint3
     entryOf[key] = next_->append({cost, static_cast<uint16_t>(position), slot});
 }
 
-uint32_t Decoder::acoustic(uint16_t state, const int16_t* frame) {
+uint32_t Decoder::acoustic(uint16_t state) {
     if (cachedStamp_[state] == stamp_) return cachedCost_[state];
     int32_t cost;
     if (models_->tiedGaussians()) {
-        if (frameGaussian_ < 0) frameGaussian_ = models_->chooseGaussian(frame);
+        if (frameGaussian_ < 0) frameGaussian_ = models_->chooseGaussian(scoringFrame_);
         cost = models_->tiedStateCost(state, frameGaussian_);
     } else {
-        cost = models_->mixtureStateCost(state, frame);
+        cost = models_->mixtureStateCost(state, scoringFrame_);
     }
     cachedStamp_[state] = stamp_;
     cachedCost_[state] = static_cast<uint32_t>(std::clamp(cost, 0, kStateCostCap));

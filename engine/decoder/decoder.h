@@ -27,6 +27,9 @@
 // per-state acoustic cost cache) and the hypothesis lists are allocated once,
 // when the decoder is made; a model set with more states than the cache
 // holds grows the cache once. A recognition allocates only its PhraseNet.
+// The workspace is not cleared beyond what a search uses (the cache
+// entries of the attached model set's states), so its unused pages take no
+// memory.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +38,7 @@
 
 #include "engine/decoder/hypothesis_list.h"
 #include "engine/decoder/phrase_net.h"
+#include "engine/models/gaussian_distance.h"
 
 namespace lexaro::engine {
 
@@ -88,10 +92,10 @@ public:
     const Statistics& statistics() const { return statistics_; }
 
 private:
-    void seed(const int16_t* frame);
-    void extend(const int16_t* frame);
-    void insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost, const int16_t* frame);
-    uint32_t acoustic(uint16_t state, const int16_t* frame);
+    void seed();
+    void extend();
+    void insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost);
+    uint32_t acoustic(uint16_t state);
     void prune();
     void rank();
 
@@ -102,6 +106,7 @@ private:
     uint32_t* cachedCost_ = nullptr;
     uint32_t* cachedStamp_ = nullptr;
     uint32_t cacheCapacity_ = 0;
+    uint32_t cacheInUse_ = 0;  // states of the attached model set
     std::vector<uint32_t> grownCache_;
 
     HypothesisList lists_[2];
@@ -115,6 +120,7 @@ private:
     uint32_t stamp_ = 0;           // increases with every frame searched
     int framesLeft_ = 0;           // frames after the one being searched
     int frameGaussian_ = -1;       // tied Gaussians: the frame's choice
+    ScoringFrame scoringFrame_;    // the frame being searched, ready for scoring
     uint32_t extendedThisFrame_ = 0;
     int resultCount_ = 0;
     Statistics statistics_;

@@ -13,10 +13,13 @@
 // list but cannot be recognised.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "engine/dictionary/deferred_letter_to_sound.h"
 #include "engine/dictionary/letter_to_sound.h"
 #include "engine/dictionary/phs_dictionary.h"
 
@@ -36,14 +39,31 @@ public:
     // Either may be null: without a dictionary every word is missing,
     // without a converter the ranked mode has no fallback.
     PhraseTranscriber(const PhsDictionary* dictionary, const LetterToSound* letterToSound);
+    // The converter loaded on the first word that needs it; it must outlive
+    // the transcriber.
+    PhraseTranscriber(const PhsDictionary* dictionary, const DeferredLetterToSound& letterToSound);
 
     TranscribedPhrase transcribe(std::string_view oemText, bool rankedMode) const;
 
     static std::vector<std::string_view> splitWords(std::string_view oemText);
 
+    // Words are looked up once: the engine transcribes its client's list
+    // for every utterance, and the list rarely changes between two. Only
+    // words the dictionary has are remembered (a missing word is looked up,
+    // and reported, every time); at most this many, then they start afresh.
+    static constexpr size_t kRememberedWords = 4096;
+
 private:
+    const LetterToSound* converter() const;
+    const std::vector<uint16_t>* remembered(std::string_view word) const;
+    void remember(std::string_view word, std::span<const uint16_t> units) const;
+
     const PhsDictionary* dictionary_;
-    const LetterToSound* letterToSound_;
+    const LetterToSound* letterToSound_ = nullptr;
+    const DeferredLetterToSound* deferred_ = nullptr;
+    // The dictionary's transcriptions of words already looked up, by folded
+    // word (lookups fold case the same way).
+    mutable std::unordered_map<std::string, std::vector<uint16_t>> known_;
 };
 
 }  // namespace lexaro::engine

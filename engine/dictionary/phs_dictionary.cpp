@@ -1,9 +1,6 @@
 #include "engine/dictionary/phs_dictionary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -91,45 +88,14 @@ bool walkBuckets(const PhsDictionary& dict, bool bigEndian, OnBucket onBucket, O
     return true;
 }
 
-bool structureIsSound(const PhsDictionary& dict) {
-    return walkBuckets(dict, dict.bigEndian(), [](uint32_t) {}, [](const EntryView&) {});
-}
-
 std::u16string systemError(const std::filesystem::path& path, std::string_view text) {
     return platform::utf8ToUtf16(path.string()) + u": " + platform::utf8ToUtf16(text);
 }
 
-bool readFully(int fd, uint8_t* buffer, size_t size, int* error) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *error = errno;
-            return false;
-        }
-        if (got == 0) {
-            *error = 0;
-            return false;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return true;
-}
-
-class FileHandle {
-public:
-    explicit FileHandle(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
+// The checks read the whole file once, front to back; the pages behind
+// them are given back as they go, so that loading never holds the whole
+// file resident at once.
+constexpr size_t kReleaseStep = 256 * 1024;
 
 PhsDictionaryPtr loadChecked(const std::filesystem::path& path, std::u16string* error) {
     auto fail = [&](std::u16string message) {
@@ -140,18 +106,18 @@ PhsDictionaryPtr loadChecked(const std::filesystem::path& path, std::u16string* 
         return fail(systemError(path, err != 0 ? std::strerror(err) : "unexpected end of file"));
     };
 
-    FileHandle file(path);
-    if (file.fd() < 0) return fail(systemError(path, std::strerror(errno)));
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) return fail(systemError(path, std::strerror(errno)));
-    uint64_t fileSize = static_cast<uint64_t>(info.st_size);
+    int err = 0;
+    std::unique_ptr<platform::FileView> file = platform::FileView::open(path, &err);
+    if (!file) return fail(err == ENOMEM ? std::u16string(kCannotAllocate) : systemError(path, std::strerror(err)));
+    const std::span<const uint8_t> bytes = file->bytes();
+    const uint64_t fileSize = bytes.size();
 
     PhsDictionaryPtr dict(new (std::nothrow) PhsDictionary);
     if (!dict) return fail(std::u16string(kNoMemory));
     dict->path = path;
 
-    int err = 0;
-    if (!readFully(file.fd(), dict->header.data(), phs::kHeaderSize, &err)) return readFailure(err);
+    if (fileSize < phs::kHeaderSize) return readFailure(0);
+    std::copy(bytes.begin(), bytes.begin() + phs::kHeaderSize, dict->header.begin());
     // The magic is checked before the version: a file of another kind is
     // reported as such, not as a dictionary of an unknown version.
     if (std::memcmp(dict->header.data() + phs::kMagicAt, phs::kMagic, 4) != 0)
@@ -163,31 +129,43 @@ PhsDictionaryPtr loadChecked(const std::filesystem::path& path, std::u16string* 
     if (slotCount == 0) return fail(std::u16string(kNotADictionary));  // nothing could be hashed into it
     uint64_t slotBytes = uint64_t(slotCount) * 4;
     if (phs::kHeaderSize + slotBytes > fileSize) return readFailure(0);  // the slot table would run short
-    try {
-        dict->slots.resize(slotBytes);
-    } catch (const std::bad_alloc&) {
-        return fail(std::u16string(kCannotAllocate));
-    }
-    if (!readFully(file.fd(), dict->slots.data(), dict->slots.size(), &err)) return readFailure(err);
+    dict->slots = bytes.subspan(phs::kHeaderSize, slotBytes);
     dict->slotCount = slotCount;
 
     uint64_t dataSize = fileSize - phs::kHeaderSize - slotBytes;
     if (dataSize != phs::load32(&dict->header[phs::kDataSizeAt], false))
         return fail(std::u16string(kUnsupportedVersion));
-    try {
-        dict->data.resize(dataSize);
-    } catch (const std::bad_alloc&) {
-        return fail(std::u16string(kCannotAllocate));
-    }
-    if (!readFully(file.fd(), dict->data.data(), dict->data.size(), &err)) return readFailure(err);
+    dict->data = bytes.subspan(phs::kHeaderSize + slotBytes);
     dict->dataSize = static_cast<uint32_t>(dataSize);
 
-    if (phs::checkValue(dict->header, dict->slots, dict->data) != dict->storedCheckValue())
-        return fail(std::u16string(kCrcCheckFailed));
+    phs::CheckValueSum sum;
+    sum.add(std::span<const uint8_t>(dict->header).subspan(phs::kCheckedFrom));
+    for (size_t at = phs::kHeaderSize; at < bytes.size(); at += kReleaseStep) {
+        const size_t length = std::min(kReleaseStep, bytes.size() - at);
+        sum.add(bytes.subspan(at, length));
+        file->release(at, length);
+    }
+    if (sum.value() != dict->storedCheckValue()) return fail(std::u16string(kCrcCheckFailed));
 
+    dict->file = std::move(file);
     if (dict->bigEndian() && !PhsConvertByteOrder(dict.get(), phs::kBigEndian, phs::kLittleEndian))
         return fail(std::u16string(kNotADictionary));
-    if (!structureIsSound(*dict)) return fail(std::u16string(kNotADictionary));
+    size_t released = 0;
+    const size_t dataAt = phs::kHeaderSize + slotBytes;
+    bool sound = walkBuckets(
+        *dict, dict->bigEndian(),
+        [&](uint32_t bucket) {
+            // Buckets follow one another in the file; a file laid out
+            // otherwise only reads some pages twice.
+            if (bucket > released + kReleaseStep) {
+                dict->file->release(dataAt + released, bucket - released);
+                released = bucket;
+            }
+        },
+        [](const EntryView&) {});
+    if (!sound) return fail(std::u16string(kNotADictionary));
+    dict->file->release(0, dict->file->size());
+    dict->file->expectRandomAccess();
     return dict;
 }
 
@@ -207,6 +185,10 @@ PhsDictionaryPtr PhsLoad(const std::filesystem::path& path) {
     PhsDictionaryPtr dict = loadChecked(path, &message);
     if (!dict) phsReportError(message);
     return dict;
+}
+
+void PhsReleasePages(const PhsDictionary* dictionary) {
+    if (dictionary && dictionary->file) dictionary->file->release(0, dictionary->file->size());
 }
 
 const uint8_t* PhsFind(const PhsDictionary* dictionary, std::string_view word) {
@@ -316,17 +298,30 @@ bool PhsConvertByteOrder(PhsDictionary* dictionary, int from, int to) {
         });
     if (!sound) return false;
 
+    // The dictionary's own copy of the pages it changes.
+    platform::FileView* file = dictionary->file.get();
+    if (!file || !file->makeWritable()) return false;
+    const std::span<const uint8_t> image = file->bytes();
+    auto writable = [&](std::span<const uint8_t> part) {
+        return file->writableBytes().data() + (part.data() - image.data());
+    };
+    auto inImage = [&](std::span<const uint8_t> part) {
+        return part.data() >= image.data() && part.data() + part.size() <= image.data() + image.size();
+    };
+    if (!inImage(dictionary->data) || !inImage(dictionary->slots)) return false;
+    uint8_t* data = writable(dictionary->data);
+    uint8_t* slots = writable(dictionary->slots);
+
     // All fields sit at even offsets; swapping each one once keeps a field
     // that two structures overlap on from being swapped back.
     std::vector<bool> swapped(dictionary->dataSize / 2 + 1, false);
-    uint8_t* data = dictionary->data.data();
     for (size_t at : fields) {
         if (swapped[at / 2]) continue;
         swapped[at / 2] = true;
         std::swap(data[at], data[at + 1]);
     }
     for (uint32_t slot = 0; slot < dictionary->slotCount; ++slot) {
-        uint8_t* p = &dictionary->slots[size_t(slot) * 4];
+        uint8_t* p = &slots[size_t(slot) * 4];
         std::swap(p[0], p[3]);
         std::swap(p[1], p[2]);
     }

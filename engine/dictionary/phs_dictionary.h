@@ -4,6 +4,10 @@
 // conversion. Errors are reported through phsReportError (phs_report.h):
 // to the running program's error hook, else in a "VeZir" message box.
 //
+// The file is mapped, not copied (platform/file_view.h): after the checks
+// the loader gives its pages back, and lookups read only the pages of the
+// buckets they visit.
+//
 // A loaded dictionary is also checked entry by entry: a slot offset, entry
 // count or entry length that reaches outside the data area, a word without
 // its terminator or an empty word make the file "file is not a dictionary",
@@ -20,16 +24,23 @@
 #include <vector>
 
 #include "engine/dictionary/phs_format.h"
+#include "platform/file_view.h"
 
 namespace lexaro::engine {
 
 struct PhsDictionary {
     std::array<uint8_t, phs::kHeaderSize> header{};
-    std::vector<uint8_t> slots;  // N 32-bit bucket offsets
-    std::vector<uint8_t> data;   // the data area, D bytes
+    std::span<const uint8_t> slots;  // N 32-bit bucket offsets
+    std::span<const uint8_t> data;   // the data area, D bytes
     uint32_t dataSize = 0;
     std::filesystem::path path;
     uint32_t slotCount = phs::kDefaultSlotCount;
+    // Where the slot table and the data area are: the file mapped read-only
+    // (the whole dictionary is in memory in the sense that every byte is
+    // addressable; the system keeps resident only the pages lookups read).
+    // Converting the byte order gives the dictionary its own copy of the
+    // pages it changes; the file never changes.
+    std::unique_ptr<platform::FileView> file;
 
     // The byte order the slot table and 16-bit data are in now. Loading
     // converts to little-endian; PhsConvertByteOrder updates header byte 17.
@@ -53,6 +64,12 @@ using PhsDictionaryPtr = std::unique_ptr<PhsDictionary, PhsDictionaryDeleter>;
 PhsDictionaryPtr PhsLoad(const std::filesystem::path& path);
 // The same without reporting; the message goes to *error.
 PhsDictionaryPtr PhsLoadSilently(const std::filesystem::path& path, std::u16string* error);
+
+// Gives back the pages of the file that lookups have brought in; a later
+// lookup reads its pages again. The system brings in a few neighbouring
+// pages with every page a lookup reads, so a list of phrases whose words
+// are scattered over the file would otherwise end up holding most of it.
+void PhsReleasePages(const PhsDictionary* dictionary);
 
 // A word's entry in the data area (at its count byte), or null when absent.
 // The word is case-folded first (phs::foldWord).

@@ -18,15 +18,21 @@ uint32_t hashWord(std::string_view word, uint32_t slotCount) {
     return h;
 }
 
+CheckValueSum::CheckValueSum() : crc_(crc32_z(0L, Z_NULL, 0)) {}
+
+void CheckValueSum::add(std::span<const uint8_t> bytes) { crc_ = crc32_z(crc_, bytes.data(), bytes.size()); }
+
+// zlib's crc32 is the inverted register; inverting it again gives the
+// register itself, which is what the file stores.
+uint32_t CheckValueSum::value() const { return ~static_cast<uint32_t>(crc_); }
+
 uint32_t checkValue(std::span<const uint8_t> header, std::span<const uint8_t> slots,
                     std::span<const uint8_t> data) {
-    // zlib's crc32 is the inverted register; inverting it again gives the
-    // register itself, which is what the file stores.
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    crc = crc32_z(crc, header.data() + kCheckedFrom, header.size() - kCheckedFrom);
-    crc = crc32_z(crc, slots.data(), slots.size());
-    crc = crc32_z(crc, data.data(), data.size());
-    return ~static_cast<uint32_t>(crc);
+    CheckValueSum sum;
+    sum.add(header.subspan(kCheckedFrom));
+    sum.add(slots);
+    sum.add(data);
+    return sum.value();
 }
 
 }  // namespace lexaro::engine::phs

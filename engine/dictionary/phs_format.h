@@ -84,6 +84,18 @@ inline uint32_t keyOf(std::string_view word, uint32_t hash, size_t i) {
 uint32_t checkValue(std::span<const uint8_t> header, std::span<const uint8_t> slots,
                     std::span<const uint8_t> data);
 
+// The same, fed piece by piece: the header's bytes from 12 on, the slot
+// table, the data area.
+class CheckValueSum {
+public:
+    CheckValueSum();
+    void add(std::span<const uint8_t> bytes);
+    uint32_t value() const;
+
+private:
+    unsigned long crc_;
+};
+
 // Little- and big-endian field access.
 inline uint16_t load16(const uint8_t* p, bool bigEndian) {
     return bigEndian ? uint16_t(p[0] << 8 | p[1]) : uint16_t(p[1] << 8 | p[0]);

@@ -1,23 +1,20 @@
 #include "engine/models/model_set.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <unordered_map>
 
 #include "engine/frontend/fatal_report.h"
 #include "engine/models/byte_reader.h"
 #include "engine/models/model_file_format.h"
+#include "platform/file_view.h"
 
 namespace lexaro::engine {
 
 namespace {
-
-// A term of the distance sum is limited here: its square (4.2 million)
-// already exceeds any state cost, and 39 of them still fit 32 bits.
-constexpr int32_t kTermLimit = 2047;
 
 template <typename T>
 void allocate(std::vector<T>& buffer, size_t size, const char* message) {
@@ -38,7 +35,11 @@ struct Damaged {
 // against the bytes left before anything is allocated or read.
 class ModelFileParser {
 public:
-    explicit ModelFileParser(std::span<const uint8_t> file) : file_(file), reader_(file) {}
+    // `view` (if any) is the mapped file the image is: its pages are given
+    // back as the passes read past them, so that loading never holds the
+    // whole file besides what it is converted into.
+    explicit ModelFileParser(std::span<const uint8_t> file, platform::FileView* view = nullptr)
+        : file_(file), reader_(file), view_(view) {}
 
     std::unique_ptr<ModelSet> parse() {
         if (file_.size() < static_cast<size_t>(modelfile::kHeaderSize)) throw Damaged{"shorter than its header"};
@@ -67,6 +68,15 @@ private:
     static void check(bool ok, const char* reason) {
         if (!ok) throw Damaged{reason};
     }
+    // Gives back what a pass has read from `from` up to the reader's
+    // position once that is a good stretch (or `finished`).
+    void releaseRead(size_t& from, bool finished = false) {
+        constexpr size_t kStep = 256 * 1024;
+        const size_t at = reader_.position();
+        if (!view_ || at <= from || (!finished && at - from < kStep)) return;
+        view_->release(from, at - from);
+        from = at;
+    }
     float finite(float value, const char* what) {
         check(!reader_.failed(), what);
         check(std::isfinite(value), "a value that is not a finite number");
@@ -77,7 +87,9 @@ private:
         check(reader_.expect(tag), missing);
     }
 
-    // "mxcm": kept raw until "stts" tells which Gaussians are used.
+    // "mxcm": every value is checked now, but only converted (by
+    // keepGaussians) once "stts" has told which Gaussians are used, so that
+    // the file's floats are never held a second time.
     void readGaussians(uint32_t position) {
         section(position, "mxcm", "no \"mxcm\" section");
         const uint32_t count = reader_.u32();
@@ -85,28 +97,24 @@ private:
         reader_.skip(3);
         check(!reader_.failed(), "\"mxcm\" head cut short");
         check(dimension >= 1 && dimension <= modelfile::kMaxDimension, "dimension outside 1..39");
-        const uint64_t recordSize = (tied_ ? 8 : 0) + 4 + 8ull * dimension;
-        check(reader_.has(count, recordSize), "more Gaussians than the file holds");
+        recordSize_ = (tied_ ? 8 : 0) + 4 + 8ull * dimension;
+        check(reader_.has(count, recordSize_), "more Gaussians than the file holds");
         check(!tied_ || count > 0, "tied Gaussians without Gaussians");
         dimension_ = dimension;
         gaussianCount_ = count;
-        allocate(rawIds_, count, "Error in new for pWeight");
-        allocate(rawWeights_, tied_ ? count : 0, "Error in new for pWeight");
-        allocate(rawMeans_, static_cast<size_t>(count) * dimension, "Error in new for pMean");
-        allocate(rawInverseVariances_, static_cast<size_t>(count) * dimension, "Error in new for pDispersion");
+        firstGaussian_ = reader_.position();
+        size_t released = firstGaussian_;
         for (uint32_t g = 0; g < count; ++g) {
+            releaseRead(released);
             if (tied_) {
                 reader_.skip(4);
-                rawWeights_[g] = finite(reader_.f32(), "Gaussian cut short");
+                finite(reader_.f32(), "Gaussian cut short");
             }
-            rawIds_[g] = reader_.u32();
-            for (int k = 0; k < dimension; ++k) {
-                rawMeans_[static_cast<size_t>(g) * dimension + k] = finite(reader_.f32(), "Gaussian cut short");
-                rawInverseVariances_[static_cast<size_t>(g) * dimension + k] =
-                    finite(reader_.f32(), "Gaussian cut short");
-            }
-            if (!tied_) check(idToRaw_.emplace(rawIds_[g], g).second, "two Gaussians with one identifier");
+            const uint32_t id = reader_.u32();
+            for (int k = 0; k < 2 * dimension; ++k) finite(reader_.f32(), "Gaussian cut short");
+            if (!tied_) check(idToRaw_.emplace(id, g).second, "two Gaussians with one identifier");
         }
+        releaseRead(released, true);
     }
 
     void readStates(uint32_t position) {
@@ -176,12 +184,15 @@ private:
         const uint64_t rowBytes = 2 + 4ull * gaussianCount_;
         check(reader_.has(count, rowBytes), "more state weights than the file holds");
         allocate(set_->tiedCosts_, static_cast<size_t>(count) * gaussianCount_, "Error in new for vector_B");
+        size_t released = reader_.position();
         for (int s = 0; s < count; ++s) {
+            releaseRead(released);
             reader_.skip(2);
             for (uint32_t g = 0; g < gaussianCount_; ++g)
                 set_->tiedCosts_[static_cast<size_t>(s) * gaussianCount_ + g] =
                     tiedStateCost(finite(reader_.f32(), "state weights cut short"));
         }
+        releaseRead(released, true);
         for (uint32_t g = 0; g < gaussianCount_; ++g) usedRaw_.push_back(g);
     }
 
@@ -223,34 +234,47 @@ private:
         }
     }
 
-    // Converts the Gaussians kept (tied: all; mixtures: the used ones).
+    // Converts the Gaussians kept (tied: all; mixtures: the used ones)
+    // straight from the file image.
     void keepGaussians() {
         const size_t kept = usedRaw_.size();
         const int d = dimension_;
         set_->dimension_ = d;
         set_->gaussianCount_ = static_cast<int>(kept);
-        allocate(set_->means_, kept * d, "Error in new for pMean");
-        allocate(set_->scales_, kept * d, "Error in new for pDispersion");
+        allocate(set_->means_, kept * kScoredDimension, "Error in new for pMean");
+        allocate(set_->scales_, kept * kScoredDimension, "Error in new for pDispersion");
         allocate(set_->gaussianWeights_, tied_ ? kept : 0, "Error in new for pWeight");
+        size_t released = firstGaussian_;
         for (size_t g = 0; g < kept; ++g) {
-            const size_t raw = usedRaw_[g];
-            for (int k = 0; k < d; ++k) {
-                set_->means_[g * d + k] = fixedMean(rawMeans_[raw * d + k]);
-                set_->scales_[g * d + k] = scaleFactor(rawInverseVariances_[raw * d + k]);
+            reader_.seek(firstGaussian_ + usedRaw_[g] * recordSize_);
+            // Gaussians are stored in the order states use them (a file
+            // laid out otherwise only reads some pages twice).
+            if (reader_.position() < released) released = reader_.position();
+            releaseRead(released);
+            if (tied_) {
+                reader_.skip(4);
+                set_->gaussianWeights_[g] = tiedGaussianWeight(reader_.f32());
             }
-            if (tied_) set_->gaussianWeights_[g] = tiedGaussianWeight(rawWeights_[raw]);
+            reader_.skip(4);  // the identifier
+            for (int k = 0; k < d; ++k) {
+                set_->means_[g * kScoredDimension + k] = fixedMean(reader_.f32());
+                set_->scales_[g * kScoredDimension + k] = scaleFactor(reader_.f32());
+            }
         }
+        check(!reader_.failed(), "Gaussian cut short");
+        releaseRead(released, true);
     }
 
     std::span<const uint8_t> file_;
     ByteReader reader_;
+    platform::FileView* view_;
     uint8_t format_ = 0;
     bool tied_ = false;
     int dimension_ = 0;
     uint32_t gaussianCount_ = 0;
     int stateCount_ = 0;
-    std::vector<uint32_t> rawIds_;
-    std::vector<float> rawWeights_, rawMeans_, rawInverseVariances_;
+    size_t firstGaussian_ = 0;  // position of the first Gaussian record
+    uint64_t recordSize_ = 0;
     std::unordered_map<uint32_t, uint32_t> idToRaw_;
     std::unordered_map<uint32_t, int32_t> rawToInternal_;
     std::vector<uint32_t> usedRaw_;
@@ -267,22 +291,20 @@ std::unique_ptr<ModelSet> ModelSet::parse(std::span<const uint8_t> file, std::st
 }
 
 std::unique_ptr<ModelSet> ModelSet::tryLoad(const std::filesystem::path& path, std::string* reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (reason) *reason = "cannot open " + path.string();
+    // Read through a mapping of the file: its pages go when the set is made.
+    int error = 0;
+    auto file = platform::FileView::open(path, &error);
+    if (!file) {
+        if (error == ENOMEM) fatalReport("Not enough memory. (Function CreateArray<T *&ptr, ...>)");
+        if (reason) *reason = "cannot open " + path.string() + ": " + std::strerror(error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
-        fatalReport("Not enough memory. (Function CreateArray<T *&ptr, ...>)");
-    }
-    if (in.bad()) {
-        if (reason) *reason = "cannot read " + path.string();
+        return ModelFileParser(file->bytes(), file.get()).parse();
+    } catch (const Damaged& damaged) {
+        if (reason) *reason = damaged.reason;
         return nullptr;
     }
-    return parse(bytes, reason);
 }
 
 std::unique_ptr<ModelSet> ModelSet::load(const std::filesystem::path& path) {
@@ -313,61 +335,47 @@ std::span<const ModelSet::Component> ModelSet::components(int state) const {
     return {components_.data() + firstComponent_[state], components_.data() + firstComponent_[state + 1]};
 }
 
-uint32_t ModelSet::squaredDistance(int gaussian, const int16_t* frame, uint32_t limit) const {
-    const int16_t* m = mean(gaussian);
-    const int16_t* s = scale(gaussian);
-    auto term = [&](int k) -> uint32_t {
-        int32_t t = (int32_t{s[k]} * (int32_t{m[k]} - frame[k])) >> 12;
-        t = std::clamp(t, -kTermLimit, kTermLimit);
-        return static_cast<uint32_t>(t * t);
-    };
-    uint32_t sum = 0;
-    const int d4 = dimensionRoundedTo4();
-    int k = 0;
-    for (; k < d4; k += 4) {
-        sum += term(k) + term(k + 1) + term(k + 2) + term(k + 3);
-        if (sum > limit) return sum;
-    }
-    for (; k < dimension_; ++k) sum += term(k);
-    return sum;
+void ModelSet::prepareFrame(const int16_t* frame, ScoringFrame& out) const {
+    std::copy(frame, frame + dimension_, out.values);
+    std::fill(out.values + dimension_, out.values + kScoredDimension, int16_t{0});
 }
 
-int32_t ModelSet::mixtureStateCost(int state, const int16_t* frame) const {
+int32_t ModelSet::mixtureStateCost(int state, const ScoringFrame& frame) const {
     const auto list = components(state);
     if (list.empty()) return kStateCostCap;
     int64_t best = INT64_MAX;
-    const int d = dimension_;
-    for (const Component& c : list) {
-        const int16_t* m = mean(c.gaussian);
-        const int16_t* s = scale(c.gaussian);
-        int64_t cost = c.constant;
-        for (int k = 0; k < d && cost < best; ++k) {  // a costlier component cannot win
-            int32_t t = (int32_t{s[k]} * (int32_t{m[k]} - frame[k])) >> 12;
-            t = std::clamp(t, -kTermLimit, kTermLimit);
-            cost += (t * t) >> 1;
-        }
-        best = std::min(best, cost);
-    }
+    const auto halved = kernels_->halved;
+    for (const Component& c : list)
+        best = std::min(best, int64_t{c.constant} + halved(mean(c.gaussian), scale(c.gaussian), frame.values));
     return static_cast<int32_t>(std::clamp<int64_t>(best, 0, kStateCostCap));
 }
 
-int ModelSet::chooseGaussian(const int16_t* frame) const {
+int32_t ModelSet::mixtureStateCost(int state, const int16_t* frame) const {
+    ScoringFrame prepared;
+    prepareFrame(frame, prepared);
+    return mixtureStateCost(state, prepared);
+}
+
+int ModelSet::chooseGaussian(const ScoringFrame& frame) const {
     int best = 0;
     int64_t bestCost = INT64_MAX;
+    const auto whole = kernels_->whole;
     for (int g = 0; g < gaussianCount_; ++g) {
         const int64_t w = gaussianWeights_[g];
-        // Abandon the sum as soon as it cannot beat the best so far.
-        const int64_t room = bestCost == INT64_MAX ? INT64_MAX : bestCost - w;
-        if (room < 0) continue;
-        const uint32_t limit = static_cast<uint32_t>(std::min<int64_t>(room, UINT32_MAX));
-        const uint32_t distance = squaredDistance(g, frame, limit);
-        const int64_t cost = w + distance;
+        if (w > bestCost) continue;  // its distance cannot make up for it
+        const int64_t cost = w + whole(mean(g), scale(g), frame.values);
         if (cost < bestCost) {
             bestCost = cost;
             best = g;
         }
     }
     return best;
+}
+
+int ModelSet::chooseGaussian(const int16_t* frame) const {
+    ScoringFrame prepared;
+    prepareFrame(frame, prepared);
+    return chooseGaussian(prepared);
 }
 
 int32_t ModelSet::stateCost(int state, const int16_t* frame) const {

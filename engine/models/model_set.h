@@ -12,7 +12,8 @@
 //    its stored cost for g.
 // Each squared term is limited so that no sum can overflow (a single term
 // that large already exceeds the state cost cap), and a state's cost is
-// limited to 0..715827.
+// limited to 0..715827. The sums run eight dimensions at a time where the
+// processor can (gaussian_distance.h).
 //
 // Loading a file that is missing or damaged in any way (bad marks,
 // unsupported format, missing section, truncated section, counts beyond
@@ -20,6 +21,11 @@
 // indices past the states, unknown Gaussian identifiers, non-finite
 // values) is the engine's fatal error "Input models file  was not found or
 // damage."; running out of memory reports the buffer that failed.
+//
+// A file is read through a mapping (platform/file_view.h) and converted
+// straight into the integer form; the mapping's pages are given back as the
+// reader passes them, so loading never holds the file's floats besides
+// their converted values.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/models/gaussian_distance.h"
 #include "engine/models/model_conversions.h"
 
 namespace lexaro::engine {
@@ -70,10 +77,15 @@ public:
     int32_t stayCost(int state) const { return stay_[state]; }
     int32_t leaveCost(int state) const { return leave_[state]; }
 
-    // Per-state mixtures: the state's acoustic cost for a frame of at least
-    // dimension() values.
+    // A frame of at least dimension() values, ready for the scoring below
+    // (the decoder prepares each frame once).
+    void prepareFrame(const int16_t* frame, ScoringFrame& out) const;
+
+    // Per-state mixtures: the state's acoustic cost for a frame.
+    int32_t mixtureStateCost(int state, const ScoringFrame& frame) const;
     int32_t mixtureStateCost(int state, const int16_t* frame) const;
     // Tied Gaussians: the frame's best Gaussian, then any state's cost for it.
+    int chooseGaussian(const ScoringFrame& frame) const;
     int chooseGaussian(const int16_t* frame) const;
     int32_t tiedStateCost(int state, int gaussian) const {
         return tiedCosts_[static_cast<size_t>(state) * gaussianCount_ + gaussian];
@@ -87,17 +99,14 @@ public:
         int32_t gaussian;
     };
     std::span<const Component> components(int state) const;
-    const int16_t* mean(int gaussian) const { return &means_[static_cast<size_t>(gaussian) * dimension_]; }
-    const int16_t* scale(int gaussian) const { return &scales_[static_cast<size_t>(gaussian) * dimension_]; }
+    // dimension() values each (stored in kScoredDimension slots).
+    const int16_t* mean(int gaussian) const { return &means_[static_cast<size_t>(gaussian) * kScoredDimension]; }
+    const int16_t* scale(int gaussian) const { return &scales_[static_cast<size_t>(gaussian) * kScoredDimension]; }
     int32_t gaussianWeight(int gaussian) const { return gaussianWeights_[gaussian]; }
 
 private:
     friend class ModelFileParser;
     ModelSet() = default;
-
-    // sum_k ((s_k (m_k - x_k)) >> 12)^2, each term limited; stops early once
-    // above `limit` (returns a value above it).
-    uint32_t squaredDistance(int gaussian, const int16_t* frame, uint32_t limit) const;
 
     uint8_t format_ = 0;
     int dimension_ = 0;
@@ -107,7 +116,8 @@ private:
     std::vector<int32_t> stay_, leave_;
     std::vector<uint32_t> firstComponent_;  // per state, plus one end entry
     std::vector<Component> components_;
-    std::vector<int16_t> means_, scales_;
+    std::vector<int16_t> means_, scales_;  // kScoredDimension per Gaussian, zero-padded
+    const DistanceKernels* kernels_ = &distanceKernels();
     std::vector<int32_t> gaussianWeights_;  // tied: trunc(-2048 weight)
     std::vector<int32_t> tiedCosts_;        // tied: state x Gaussian
 };

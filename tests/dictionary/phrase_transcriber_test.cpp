@@ -80,6 +80,26 @@ TEST_F(PhraseTranscription, MissingWordMakesAPlaceholderAfterBothMessages) {
     EXPECT_EQ(boxes.text(1), "hello caf\xc3\xa9 zig");
 }
 
+// The engine transcribes its list for every utterance: a word is looked up
+// once, whatever its case, and gives the same units ever after; a missing
+// word is looked up (and reported) every time.
+TEST_F(PhraseTranscription, RemembersWordsItFoundButNotMissingOnes) {
+    platform::ScriptedMessageBoxes boxes;
+    PhraseTranscriber t = transcriber();
+    const auto first = t.transcribe("Hello, World!", false);
+    for (const char* text : {"hello world", "HELLO WORLD", "Hello, World!"}) {
+        auto again = t.transcribe(text, false);
+        EXPECT_EQ(again.units, first.units) << text;
+        EXPECT_EQ(again.text, text);
+    }
+    EXPECT_EQ(t.transcribe("world hello", false).units, (std::vector<uint16_t>{45, 21, 30, 18, 25, 12, 30, 34}));
+    EXPECT_EQ(boxes.count(), 0u);
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(t.transcribe("hello zig", false).placeholder);
+        EXPECT_EQ(boxes.count(), 2u * round);
+    }
+}
+
 TEST_F(PhraseTranscription, RankedModeFallsBackToLetterToSoundSilently) {
     platform::ScriptedMessageBoxes boxes;
     // "gag" is in neither list: the converter makes G AE G of it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/dictionary/phs_dictionary.h"
 #include "platform/message_box.h"
@@ -15,6 +17,11 @@ using namespace engine;
 
 std::vector<uint16_t> unitsOf(const PhsTranscription& t) { return {t.units().begin(), t.units().end()}; }
 std::vector<uint8_t> phonesOf(const PhsTranscription& t) { return {t.phones().begin(), t.phones().end()}; }
+std::vector<uint8_t> bytesOf(std::span<const uint8_t> part) { return {part.begin(), part.end()}; }
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 PhsDictionaryPtr loadImage(const std::vector<uint8_t>& image, const std::string& name = "dict.phs") {
     std::u16string error;
@@ -98,22 +105,22 @@ TEST(PhsLookup, BigEndianFileReadsLikeItsLittleEndianTwin) {
     EXPECT_EQ(big->storedCheckValue(), 0u);
     EXPECT_NE(little->storedCheckValue(), 0u);
     EXPECT_EQ(big->header[17], 0);
-    EXPECT_EQ(big->slots, little->slots);
-    EXPECT_EQ(big->data, little->data);
+    EXPECT_EQ(bytesOf(big->slots), bytesOf(little->slots));
+    EXPECT_EQ(bytesOf(big->data), bytesOf(little->data));
 }
 
 TEST(PhsLookup, ConvertingByteOrderThereAndBackRestoresTheData) {
     auto dict = loadImage(sampleImage());
-    auto slots = dict->slots;
-    auto data = dict->data;
+    const auto slots = bytesOf(dict->slots);
+    const auto data = bytesOf(dict->data);
 
     EXPECT_FALSE(PhsConvertByteOrder(dict.get(), 1, 0));  // it is little-endian
     EXPECT_FALSE(PhsConvertByteOrder(dict.get(), 0, 0));
     EXPECT_FALSE(PhsConvertByteOrder(dict.get(), 0, 2));
-    EXPECT_EQ(dict->data, data);
+    EXPECT_EQ(bytesOf(dict->data), data);
 
     ASSERT_TRUE(PhsConvertByteOrder(dict.get(), 0, 1));
-    EXPECT_NE(dict->data, data);
+    EXPECT_NE(bytesOf(dict->data), data);
     EXPECT_EQ(dict->storedCheckValue(), 0u);
     EXPECT_EQ(dict->header[17], 1);
     // The big-endian image is the one the writer produces.
@@ -125,8 +132,10 @@ TEST(PhsLookup, ConvertingByteOrderThereAndBackRestoresTheData) {
     EXPECT_EQ(unitsOf(*t), (std::vector<uint16_t>{13, 29, 38, 512, 1023}));
 
     ASSERT_TRUE(PhsConvertByteOrder(dict.get(), 1, 0));
-    EXPECT_EQ(dict->slots, slots);
-    EXPECT_EQ(dict->data, data);
+    EXPECT_EQ(bytesOf(dict->slots), slots);
+    EXPECT_EQ(bytesOf(dict->data), data);
+    // The file itself never changes.
+    EXPECT_EQ(readFile(dict->path), sampleImage());
 }
 
 TEST(PhsLookup, TextTranscriptionJoinsWordsWithOptionalPauses) {

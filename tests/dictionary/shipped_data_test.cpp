@@ -47,6 +47,31 @@ TEST_F(ShippedData, EngineLoadsItAndTranscribesEverydayPhrases) {
     EXPECT_EQ(transcriber.transcribe("hello", false).units, *inventory->unitsOfWord(hello));
 }
 
+// The letter-to-sound model is read only when the ranked mode first meets a
+// word the dictionary lacks: a damaged "p.dat" goes unnoticed until then,
+// and then only leaves that phrase a placeholder.
+TEST_F(ShippedData, LetterToSoundIsReadWhenAWordFirstNeedsIt) {
+    platform::ScriptedMessageBoxes boxes;
+    fs::resize_file(dir_ / "p.dat", 100);
+    auto lexicon = EngineLexicon::open(dir_);
+    ASSERT_TRUE(lexicon);
+    auto transcriber = lexicon->transcriber();
+    EXPECT_FALSE(transcriber.transcribe("Where is the station?", true).placeholder);
+    EXPECT_FALSE(transcriber.transcribe("Where is the station?", false).placeholder);
+    EXPECT_TRUE(lexicon->letterToSoundProblem().empty());  // not tried yet
+    EXPECT_TRUE(transcriber.transcribe("Where is Flurbington?", true).placeholder);
+    EXPECT_FALSE(lexicon->letterToSoundProblem().empty());
+    EXPECT_EQ(lexicon->letterToSound(), nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+
+    // With the model intact the same word is pronounced by rule.
+    fs::copy_file(binDir() / "p.dat", dir_ / "p.dat", fs::copy_options::overwrite_existing);
+    auto intact = EngineLexicon::open(dir_);
+    ASSERT_TRUE(intact);
+    EXPECT_FALSE(intact->transcriber().transcribe("Where is Flurbington?", true).placeholder);
+    EXPECT_TRUE(intact->letterToSoundProblem().empty());
+}
+
 TEST_F(ShippedData, LetterToSoundReadsNewWordsAndNumbers) {
     auto lexicon = EngineLexicon::open(dir_);
     ASSERT_TRUE(lexicon && lexicon->letterToSound());

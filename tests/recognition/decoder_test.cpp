@@ -142,6 +142,36 @@ TEST(DecoderSearch, TiedGaussiansDecideTheSameWay) {
     EXPECT_EQ(r[0].second, 9 * kStep + 10 * static_cast<uint32_t>(tiedStateCost(0.98)));
 }
 
+// One decoder serves both model sets in turn (the engine switches with the
+// mode): whatever ran before, a run gives what a fresh decoder gives.
+TEST(DecoderSearch, SwitchingModelSetsLeavesNoTrace) {
+    ModelDescription tied;
+    tied.kind = ModelKind::TiedGaussians;
+    tied.dimension = 1;
+    tied.gaussians = {test::featureGaussian(0, {0}, 300), test::featureGaussian(0, {1000}, 300),
+                      test::featureGaussian(0, {-1000}, 300)};
+    tied.states = {{{}, {0.98f, 0.01f, 0.01f}}, {{}, {0.01f, 0.98f, 0.01f}}, {{}, {0.01f, 0.01f, 0.98f}}};
+    tied.units = {{kPause, {0}, {transitionValue(0.5)}}, {kA, {1}, {transitionValue(0.5)}},
+                  {kB, {2}, {transitionValue(0.5)}}};
+    auto second = test::loadDescription(tied);
+    auto first = abcModels();
+    const auto features = frames({{1000, 5}, {-1000, 5}});
+    auto fresh = [&](const ModelSet& models) {
+        Search s;
+        s.add(0, {kB, kA});
+        s.add(1, {kA, kB});
+        s.run(models, features);
+        return s.ranking();
+    };
+    Search shared;
+    shared.add(0, {kB, kA});
+    shared.add(1, {kA, kB});
+    for (const ModelSet* models : {first.get(), second.get(), first.get(), second.get()}) {
+        shared.run(*models, features);
+        EXPECT_EQ(shared.ranking(), fresh(*models));
+    }
+}
+
 TEST(DecoderSearch, PlaceholderPhrasesKeepTheirPlaceButAreNotSearched) {
     auto models = abcModels();
     Search s;

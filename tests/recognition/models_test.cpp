@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/frontend/fatal_report.h"
+#include "engine/models/gaussian_distance.h"
 #include "engine/models/model_conversions.h"
 #include "engine/models/model_set.h"
 #include "engine/models/model_writer.h"
@@ -158,6 +159,39 @@ TEST(ModelScoring, TiedGaussiansChooseOneGaussianPerFrame) {
     const int16_t between[39] = {200};
     EXPECT_EQ(set->chooseGaussian(between), 0);
     EXPECT_EQ(weighted->chooseGaussian(between), 1);
+}
+
+// The processor's distance kernels give exactly the numbers of the plain
+// loop, over the whole 16-bit range (where terms hit their limit) and over
+// values like real features and models.
+TEST(ModelScoring, DistanceKernelsAgreeWithThePlainSums) {
+    const DistanceKernels& fast = distanceKernels();
+    const DistanceKernels& plain = plainDistanceKernels();
+    std::mt19937 random(77);
+    auto draw = [&](int low, int high) { return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random)); };
+    for (int round = 0; round < 4000; ++round) {
+        ScoringFrame mean, scale, frame;
+        const bool extreme = round % 4 == 0;
+        for (int k = 0; k < 39; ++k) {
+            mean.values[k] = extreme ? draw(-32768, 32767) : draw(-4000, 4000);
+            scale.values[k] = extreme ? draw(0, 32767) : draw(30, 3238);
+            frame.values[k] = extreme ? draw(-32768, 32767) : draw(-6000, 6000);
+        }
+        if (round % 7 == 0) frame.values[39] = draw(-32768, 32767);  // a padded slot adds nothing
+        ASSERT_EQ(fast.halved(mean.values, scale.values, frame.values),
+                  plain.halved(mean.values, scale.values, frame.values)) << round;
+        ASSERT_EQ(fast.whole(mean.values, scale.values, frame.values),
+                  plain.whole(mean.values, scale.values, frame.values)) << round;
+    }
+    // The limit: (32767 x 65535) >> 12 is far past 2047 on every dimension.
+    ScoringFrame mean, scale, frame;
+    for (int k = 0; k < 39; ++k) {
+        mean.values[k] = 32767;
+        scale.values[k] = 32767;
+        frame.values[k] = -32768;
+    }
+    EXPECT_EQ(fast.whole(mean.values, scale.values, frame.values), 39u * 2047 * 2047);
+    EXPECT_EQ(fast.halved(mean.values, scale.values, frame.values), 39u * ((2047 * 2047) >> 1));
 }
 
 TEST(ModelWriter, FoldedNormalisersRankStatesByLikelihood) {

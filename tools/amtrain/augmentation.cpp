@@ -147,9 +147,14 @@ Augmentation drawAugmentation(RandomSource& random) {
     Augmentation a;
     a.leadSeconds = random.uniform(0.05, 0.6);
     a.trailSeconds = random.uniform(0.05, 0.6);
-    const double kinds[] = {0.34, 0.26, 0.2, 0.2};
+    // Most copies are noisy, most of those between 0 and 20 dB, and white
+    // noise is the most common kind: a broadband hiss is what cheap
+    // microphones and their amplifiers add, and it masks the weak high bands
+    // of speech the most.
+    const double kinds[] = {0.22, 0.38, 0.2, 0.2};
     a.noise = static_cast<NoiseKind>(random.weighted(kinds));
-    a.snrDb = a.noise == NoiseKind::None ? 60 : random.uniform(0, 30);
+    if (a.noise == NoiseKind::None) a.snrDb = 60;
+    else a.snrDb = random.chance(0.75) ? random.uniform(0, 20) : random.uniform(20, 30);
     const double bands[] = {0.7, 0.15, 0.15};
     a.band = static_cast<BandLimit>(random.weighted(bands));
     a.reverbSeconds = random.chance(0.15) ? random.uniform(0.15, 0.5) : 0;

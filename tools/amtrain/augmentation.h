@@ -27,8 +27,9 @@ struct Augmentation {
     std::string describe() const;
 };
 
-// Draws the conditions of one training copy: about a third stay clean,
-// the rest get noise from 0 to 30 dB SNR, band limits or reverberation.
+// Draws the conditions of one training copy: about a fifth stay clean, the
+// rest get noise (white most often; three in four between 0 and 20 dB SNR,
+// the others up to 30 dB); some get band limits or reverberation.
 Augmentation drawAugmentation(RandomSource& random);
 
 // Power of a signal, mean of the squared samples.

@@ -49,7 +49,7 @@ bool runEvaluation(const EvaluationOptions& o, const std::function<void(const st
         if (error) *error = "cannot load the models: " + reason;
         return false;
     }
-    const VoicePool pool = VoicePool::heldOut();
+    const VoicePool& pool = o.voices;
     int totalRight[2] = {0, 0}, totalCount = 0;
     for (const auto& listPath : o.lists) {
         auto texts = readSentenceFile(listPath, error);

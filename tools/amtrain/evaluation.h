@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/amtrain/voicing.h"
+
 namespace lexaro::amtrain {
 
 struct EvaluationOptions {
@@ -20,6 +22,7 @@ struct EvaluationOptions {
     std::vector<std::filesystem::path> lists;  // phrase lists, one phrase a line
     int copies = 3;                            // per phrase and condition
     uint64_t seed = 7;
+    VoicePool voices = VoicePool::heldOut();   // who speaks the check
 };
 
 bool runEvaluation(const EvaluationOptions& options, const std::function<void(const std::string&)>& log,

@@ -27,9 +27,10 @@ void usage() {
                  "               [--seed N] [--threads N] [--sentence-copies N] [--phrase-copies N]\n"
                  "               [--command-copies N] [--max-sentences N] [--mixtures N] [--units-max N]\n"
                  "               [--codebook N] [--frames-per-gaussian N] [--variance-floor SHARE]\n"
-                 "               [--independent-only] [--dependent-mixture-file] [--dependent-mixtures N]\n"
-                 "               [--espeak-only] [--no-augmentation] [--no-check]\n"
-                 "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n");
+                 "               [--independent-only] [--independent-mixture-file] [--dependent-mixtures N]\n"
+                 "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
+                 "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
+                 "               [--voices held-out|rms]\n");
 }
 
 }  // namespace
@@ -50,6 +51,8 @@ int evaluate(int argc, char** argv) {
         else if (a == "--lexicon") o.lexicons.push_back(argv[i + 1]);
         else if (a == "--list") o.lists.push_back(argv[i + 1]);
         else if (a == "--copies") o.copies = std::max(1, std::stoi(argv[i + 1]));
+        else if (a == "--voices" && std::string(argv[i + 1]) == "rms") o.voices = lexaro::amtrain::VoicePool::rmsOnly();
+        else if (a == "--voices" && std::string(argv[i + 1]) == "held-out") o.voices = lexaro::amtrain::VoicePool::heldOut();
         else {
             usage();
             return 2;
@@ -98,8 +101,10 @@ int main(int argc, char** argv) {
         else if (a == "--variance-floor") o.varianceFloorShare = std::stod(value());
         else if (a == "--independent-only") o.contextDependent = false;
         else if (a == "--dependent-mixture-file") o.contextFreeMixtureFile = false;
+        else if (a == "--independent-mixture-file") o.contextFreeMixtureFile = true;
         else if (a == "--dependent-mixtures") o.dependentMixtures = std::stoi(value());
         else if (a == "--espeak-only") o.voices = lexaro::amtrain::VoicePool::espeakOnly();
+        else if (a == "--without-rms") o.voices = lexaro::amtrain::VoicePool::withoutRms();
         else if (a == "--no-augmentation") o.augmentation = false;
         else if (a == "--no-check") o.checkHeldOut = false;
         else {

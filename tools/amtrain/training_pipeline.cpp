@@ -85,7 +85,8 @@ std::string cacheKey(const TrainingOptions& o, const std::vector<CorpusLine>& co
     for (const auto& v : o.voices.espeakVariants) mix(v);
     for (const auto& v : o.voices.espeakVoices) mix(v);
     mix(o.voices.useFlite ? "flite" : "-");
-    return format("v3 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
+    if (!o.voices.fliteRms) mix("without rms");
+    return format("v4 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
                   o.augmentation ? 1 : 0, static_cast<unsigned long long>(h));
 }
 

@@ -20,9 +20,9 @@ struct TrainingOptions {
     std::vector<std::filesystem::path> sentenceFiles;  // spoken sentenceRenditions times per line
     std::filesystem::path phrasebookFolder;           // spoken phraseRenditions times per phrase
     std::vector<std::filesystem::path> commandFiles;  // spoken commandRenditions times per line
-    int sentenceRenditions = 2;
-    int phraseRenditions = 5;
-    int commandRenditions = 30;
+    int sentenceRenditions = 4;
+    int phraseRenditions = 8;
+    int commandRenditions = 40;
     int maxSentences = 0;  // 0: all
 
     VoicePool voices = VoicePool::training();
@@ -35,10 +35,11 @@ struct TrainingOptions {
     int pauseMixtures = 32;
     bool contextDependent = true;
     int maxUnits = 300;
-    int dependentMixtures = 4;
-    // "cd.hmm" from the context-independent states (its context units name
-    // their phone's states); "cd1.hmm" always has the context units.
-    bool contextFreeMixtureFile = true;
+    int dependentMixtures = 8;
+    // "cd.hmm" from the context-dependent states, or (when set) from the
+    // context-independent ones, every context unit naming its phone's
+    // states; "cd1.hmm" always has the context units.
+    bool contextFreeMixtureFile = false;
     double framesPerGaussian = 100;  // a state grows a component per this many frames
     int codebookSize = 256;
     // Variances never go below this share of the corpus-wide variance of

@@ -63,6 +63,18 @@ VoicePool VoicePool::espeakOnly() {
     return pool;
 }
 
+VoicePool VoicePool::withoutRms() {
+    VoicePool pool = training();
+    pool.fliteRms = false;
+    return pool;
+}
+
+VoicePool VoicePool::rmsOnly() {
+    VoicePool pool = training();
+    pool.espeakShare = 0.0;
+    return pool;
+}
+
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
     Voicing v;
     const bool espeak = !pool.useFlite || random.chance(pool.espeakShare);
@@ -75,7 +87,9 @@ Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
         v.pitchRange = static_cast<int>(std::lround(random.uniform(25, 85)));
         v.formantShift = random.chance(0.6) ? 1.0 : random.uniform(0.92, 1.12);
     } else {
-        v.synthesiser = random.chance(0.5) ? Synthesiser::FliteAwb : Synthesiser::FliteRms;
+        const bool awb = random.chance(0.5);
+        v.synthesiser = awb || !pool.fliteRms ? Synthesiser::FliteAwb : Synthesiser::FliteRms;
+        if (pool.espeakShare == 0.0) v.synthesiser = Synthesiser::FliteRms;  // rmsOnly()
         v.fliteStretch = random.uniform(0.85, 1.25);
         v.flitePitch = random.uniform(0.8, 1.6);
         // The two Flite voices are men: shift up more often than down, so

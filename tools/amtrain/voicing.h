@@ -41,12 +41,18 @@ struct VoicePool {
     std::vector<std::string> espeakVariants;
     double espeakShare = 0.5;  // the rest is split between awb and rms
     bool useFlite = true;
+    bool fliteRms = true;  // false: awb speaks all Flite copies
+
 
     static VoicePool training();
     // Variants that training() leaves out, for checks on unheard voices.
     static VoicePool heldOut();
     // eSpeak NG only (fast, for small runs).
     static VoicePool espeakOnly();
+    // Training voices without Flite's rms, and rms alone: a check of how
+    // models hold up for a voice of another kind than any they heard.
+    static VoicePool withoutRms();
+    static VoicePool rmsOnly();
 };
 
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random);

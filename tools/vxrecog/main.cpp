@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     }
     if (phraseFile.empty() || wavs.empty()) return usage();
 
-    std::string error, notes;
+    std::string error;
     auto phrases = vxrecog::readPhraseFile(phraseFile, &error);
     if (!phrases) {
         std::fprintf(stderr, "vxrecog: %s\n", error.c_str());
@@ -96,14 +96,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vxrecog: %s: more than %zu phrases\n", phraseFile.c_str(), kMaxPhrases);
         return 2;
     }
-    auto loaded = vxrecog::loadRecogniserData(data, mode == engine::RecognitionMode::AlternativeModels, &error, &notes);
+    auto loaded = vxrecog::loadRecogniserData(
+        data, mode == engine::RecognitionMode::AlternativeModels, &error, [](const std::string& problem) {
+            std::fprintf(stderr, "vxrecog: no letter-to-sound model (%s): in the ranked mode missing words fail\n",
+                         problem.c_str());
+        });
     if (!loaded) {
         std::fprintf(stderr, "vxrecog: %s\n", error.c_str());
         return 2;
     }
-    if (!notes.empty() && mode == engine::RecognitionMode::Ranked) std::fprintf(stderr, "vxrecog: %s", notes.c_str());
 
-    engine::PhraseTranscriber transcriber(loaded->dictionary.get(), loaded->letterToSound.get());
+    engine::PhraseTranscriber transcriber(loaded->dictionary.get(), *loaded->letterToSound);
     engine::Recognizer recognizer(*loaded->firstSet, loaded->second(), [&](std::string_view text, bool ranked) {
         return transcriber.transcribe(text, ranked);
     });

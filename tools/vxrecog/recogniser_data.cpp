@@ -7,7 +7,7 @@ namespace lexaro::vxrecog {
 namespace fs = std::filesystem;
 
 std::optional<RecogniserData> loadRecogniserData(const fs::path& folder, bool needSecondSet, std::string* error,
-                                                 std::string* notes) {
+                                                 std::function<void(const std::string&)> onLetterToSoundFailure) {
     RecogniserData data;
     std::u16string dictionaryError;
     data.dictionary = engine::PhsLoadSilently(folder / "r.phs", &dictionaryError);
@@ -31,11 +31,8 @@ std::optional<RecogniserData> loadRecogniserData(const fs::path& folder, bool ne
         }
     }
 
-    std::string ltsError;
-    data.units = engine::UnitInventory::load(folder / "units.txt", &ltsError);
-    if (data.units) data.letterToSound = engine::LetterToSound::load(folder / "p.dat", *data.units, &ltsError);
-    if (!data.letterToSound)
-        *notes += "no letter-to-sound model (" + ltsError + "): in the ranked mode missing words fail\n";
+    data.letterToSound = std::make_unique<engine::DeferredLetterToSound>(folder / "p.dat", folder / "units.txt",
+                                                                         std::move(onLetterToSoundFailure));
     return data;
 }
 
