@@ -83,21 +83,23 @@ uint64_t fnv1a64(std::string_view s) {
 
 }  // namespace
 
-fs::path deviceRoot() {
+fs::path deviceRootPath() {
     fs::path root;
     if (const char* env = std::getenv("LEXARO_HOME"); env && *env) root = env;
     else root = defaultRoot();
-    ensureDir(root);
     std::error_code ec;
     auto canonical = fs::weakly_canonical(root, ec);
     return ec ? root : canonical;
 }
+
+fs::path deviceRoot() { return ensureDir(deviceRootPath()); }
 
 fs::path registryDir() { return ensureDir(deviceRoot() / "registry"); }
 fs::path documentsDir() { return ensureDir(deviceRoot() / "My Documents"); }
 fs::path dataDir() { return ensureDir(deviceRoot() / "data"); }
 fs::path tempDir() { return ensureDir(deviceRoot() / "Temp"); }
 fs::path runtimeDir() { return ensureDir(deviceRoot() / "run"); }
+fs::path runtimePath() { return deviceRootPath() / "run"; }
 
 std::string deviceScope() {
     char buf[17];

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 // The device root, created on first use. Reads LEXARO_HOME each call so a
 // test can point a process at a fresh root before it touches anything.
 fs::path deviceRoot();
+// The same path, not created: for tidying up after itself, a program that
+// ends must not bring back a root that was removed meanwhile.
+fs::path deviceRootPath();
 
 // Folders inside the root.
 fs::path registryDir();     // registry hives
@@ -29,6 +32,7 @@ fs::path documentsDir();    // "\My Documents"
 fs::path dataDir();         // "\" and every other absolute handheld path
 fs::path tempDir();         // "\Temp" and relative paths starting with Temp
 fs::path runtimeDir();      // runtime state of running programs
+fs::path runtimePath();     // runtimeDir(), not created
 
 // A stable short text naming this device root; scopes names of shared
 // areas and message endpoints so that two devices never meet.

@@ -46,11 +46,12 @@ std::unique_ptr<SharedArea> SharedArea::openOrCreate(std::string_view name, size
     if (created) *created = false;
     if (size == 0) return nullptr;
     auto users = usersFile(name);
-    FileLock guard(guardFile(name));
+    auto guardPath = guardFile(name);
+    FileLock guard(guardPath);
     if (!guard.locked()) return nullptr;
 
     std::unique_ptr<SharedArea> area(new SharedArea);
-    area->name_ = std::string(name);
+    area->guardPath_ = guardPath;
     area->systemName_ = systemName(name);
     area->usersFd_ = ::open(users.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (area->usersFd_ < 0) return nullptr;
@@ -91,7 +92,7 @@ std::unique_ptr<SharedArea> SharedArea::openOrCreate(std::string_view name, size
 }
 
 SharedArea::~SharedArea() {
-    FileLock guard(guardFile(name_));
+    FileLock guard(guardPath_);
     if (view_) ::munmap(view_, size_);
     if (usersFd_ >= 0) {
         ::flock(usersFd_, LOCK_UN);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ public:
 
 private:
     SharedArea() = default;
-    std::string name_;
     std::string systemName_;
+    // The area's guard in the root it was opened in (the process may since
+    // point at another root, or that root may be gone).
+    std::filesystem::path guardPath_;
     void* view_ = nullptr;
     size_t size_ = 0;
     int usersFd_ = -1;

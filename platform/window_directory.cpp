@@ -15,18 +15,24 @@ namespace lexaro::platform::window_directory {
 
 namespace {
 
-fs::path dir() {
+// Only registering a window makes the folder: looking up and removing
+// entries must not recreate a device root that is gone.
+fs::path dir() { return runtimePath() / "windows"; }
+
+fs::path madeDir() {
     auto d = runtimeDir() / "windows";
     std::error_code ec;
     fs::create_directories(d, ec);
     return d;
 }
 
-fs::path fileOf(uint32_t hwnd) {
+std::string fileName(uint32_t hwnd) {
     char name[16];
     snprintf(name, sizeof name, "%08x", hwnd);
-    return dir() / name;
+    return name;
 }
+
+fs::path fileOf(uint32_t hwnd) { return dir() / fileName(hwnd); }
 
 std::string hexTitle(const std::u16string& title) {
     std::string out;
@@ -126,7 +132,7 @@ uint32_t add(uint32_t thread, bool topLevel, const std::u16string& title) {
     e.title = title;
     for (;;) {
         uint32_t h = randomHandle();
-        auto file = fileOf(h);
+        auto file = madeDir() / fileName(h);
         int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) {

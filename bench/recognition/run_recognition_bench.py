@@ -234,6 +234,7 @@ def main():
     parser.add_argument("--bin", required=True, help="folder of vxrecog and the engine's data (build/bin)")
     parser.add_argument("--data", default=None, help="folder of the engine's data if not --bin")
     parser.add_argument("--work", default=None, help="folder for the dev set (kept; reused when present)")
+    parser.add_argument("--errors", action="store_true", help="also list every utterance a recogniser got wrong")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
     vxrecog = os.path.join(bin_dir, "vxrecog")
@@ -243,6 +244,7 @@ def main():
 
     dict_path = pocketsphinx_dictionary(work)
     rows = []
+    errors = []
     totals = {"ours": [0, 0], "alt": [0, 0], "ps": [0, 0]}
     sums = {key: 0.0 for key in ("recog_cd", "recog_cd1", "recog_ps", "proc_cd", "proc_cd1", "proc_ps")}
     for list_file, mode, list_name in LISTS:
@@ -284,6 +286,17 @@ def main():
                             if w in alt and alt[w][0] == truth[w] and (alt[w][1] or mode == "ranked"))
             ps_right = sum(1 for w in wavs
                            if ps_texts.get(w, "") == " ".join(words_of(phrases[truth[w]])))
+            if args.errors:
+                for w in wavs:
+                    expected = phrases[truth[w]]
+                    for name, got in (("cd.hmm", ours.get(w)), ("cd1.hmm", alt.get(w))):
+                        if got is None:
+                            errors.append((name, w, expected, "(no result)"))
+                        elif got[0] != truth[w] or not (got[1] or (name == "cd1.hmm" and mode == "ranked")):
+                            heard = phrases[got[0]] if 0 <= got[0] < len(phrases) else "(nothing)"
+                            errors.append((name, w, expected, heard + ("" if got[1] else " [rejected]")))
+                    if ps_texts.get(w, "") != " ".join(words_of(expected)):
+                        errors.append(("pocketsphinx", w, expected, ps_texts.get(w, "") or "(nothing)"))
             for key, right in (("ours", ours_right), ("alt", alt_right), ("ps", ps_right)):
                 totals[key][0] += right
                 totals[key][1] += n
@@ -336,6 +349,11 @@ def main():
           " divided by the files, so each one's loading is included.")
     print("Peak resident memory: the largest resident set of each process (ru_maxrss); the ratio takes the larger"
           " of our two runs.")
+    if args.errors:
+        print()
+        print("%-13s %-48s %-36s %s" % ("recogniser", "file", "said", "heard"))
+        for name, path, expected, heard in errors:
+            print("%-13s %-48s %-36s %s" % (name, os.path.relpath(path, work), expected, heard))
 
 
 if __name__ == "__main__":

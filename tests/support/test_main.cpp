@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
 class DeviceRootEnvironment : public ::testing::Environment {
 public:
+    // A death test's child runs this program again: it keeps its parent's
+    // root (inherited in the environment), which the parent removes.
+    explicit DeviceRootEnvironment(bool deathTestChild) : deathTestChild_(deathTestChild) {}
+
     void SetUp() override {
+        if (deathTestChild_) return;
         std::string pattern = (std::filesystem::temp_directory_path() / "lexaro-test-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) {
             root_ = made;
@@ -35,6 +41,7 @@ public:
     }
 
 private:
+    bool deathTestChild_;
     std::filesystem::path root_;
 };
 
@@ -45,7 +52,10 @@ int main(int argc, char** argv) {
     // folder, whatever shell the tests are run from.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("LEXARO_BIN_DIR", LEXARO_STAGED_BIN_DIR, 0);
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild |= std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test");
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new DeviceRootEnvironment);
+    ::testing::AddGlobalTestEnvironment(new DeviceRootEnvironment(deathTestChild));
     return RUN_ALL_TESTS();
 }
