@@ -16,7 +16,18 @@ pids=()
 if [[ -x scripts/start-services.sh ]]; then
     mapfile -t pids < <(scripts/start-services.sh)
 fi
-cleanup() { [[ ${#pids[@]} -gt 0 ]] && kill "${pids[@]}" 2>/dev/null || true; }
+# Qt keeps private files in the session's runtime folder; a shell without a
+# login session (ssh as root, a container) has none.
+runtime=""
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    runtime=$(mktemp -d /tmp/lexaro-runtime-XXXXXX)
+    export XDG_RUNTIME_DIR=$runtime
+fi
+cleanup() {
+    [[ ${#pids[@]} -gt 0 ]] && kill "${pids[@]}" 2>/dev/null
+    [[ -n $runtime ]] && rm -rf "$runtime"
+    true
+}
 trap cleanup EXIT
 
 # Without a desktop the programs still run, on a virtual screen.

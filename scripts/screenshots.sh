@@ -25,6 +25,9 @@ stop_device() {
 for form in "${forms[@]}"; do
     home=$(mktemp -d /tmp/lexaro-shot-XXXXXX)
     export LEXARO_HOME=$home
+    # Qt's private runtime folder, which a shell without a login session lacks.
+    mkdir -m 700 "$home/xdg-runtime"
+    export XDG_RUNTIME_DIR=$home/xdg-runtime
     "$bin/devicesetup" >/dev/null
     display=":$((60 + RANDOM % 30))"
     Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
