@@ -10,7 +10,11 @@ int ClientTable::slotOf(int id) const {
 
 int ClientTable::add(uint32_t window) {
     if (count_ >= kSlots) return -1;
-    int id = count_;
+    // The smallest id nobody holds: the count while no client in the middle
+    // has left, and never the id of a client still registered (an owner
+    // change or removal by id would otherwise reach the wrong client).
+    int id = 0;
+    while (slotOf(id) >= 0) ++id;
     ids_[count_] = id;
     windows_[count_] = window;
     ++count_;

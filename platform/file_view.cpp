@@ -43,7 +43,9 @@ void* mapOffHugePages(int fd, size_t size) {
 }  // namespace
 
 std::unique_ptr<FileView> FileView::open(const std::filesystem::path& path, int* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, a FIFO in the file's place would wait here for a
+    // writer; it opens at once instead and shows as empty (it has no size).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         *error = errno;
         return nullptr;

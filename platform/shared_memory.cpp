@@ -51,10 +51,16 @@ std::unique_ptr<SharedArea> SharedArea::openOrCreate(std::string_view name, size
     if (!guard.locked()) return nullptr;
 
     std::unique_ptr<SharedArea> area(new SharedArea);
+    // The guard is held here: a failure closes the area at once, since its
+    // destructor would wait for this very guard.
+    auto fail = [&area] {
+        area->closeGuarded();
+        return std::unique_ptr<SharedArea>();
+    };
     area->guardPath_ = guardPath;
     area->systemName_ = systemName(name);
     area->usersFd_ = ::open(users.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (area->usersFd_ < 0) return nullptr;
+    if (area->usersFd_ < 0) return fail();
 
     // Nobody holds it: whatever is left in the system is stale (a program
     // that died); start afresh, as a newly created mapping would.
@@ -67,23 +73,23 @@ std::unique_ptr<SharedArea> SharedArea::openOrCreate(std::string_view name, size
         madeIt = true;
     } else {
         fd = ::shm_open(area->systemName_.c_str(), O_RDWR | O_CLOEXEC, 0600);
-        if (fd < 0) return nullptr;
+        if (fd < 0) return fail();
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return nullptr;
+        return fail();
     }
     if (static_cast<size_t>(st.st_size) < size && ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         ::close(fd);
         if (madeIt) ::shm_unlink(area->systemName_.c_str());
-        return nullptr;
+        return fail();
     }
     void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ::close(fd);
     if (view == MAP_FAILED) {
         if (madeIt) ::shm_unlink(area->systemName_.c_str());
-        return nullptr;
+        return fail();
     }
     area->view_ = view;
     area->size_ = size;
@@ -91,9 +97,9 @@ std::unique_ptr<SharedArea> SharedArea::openOrCreate(std::string_view name, size
     return area;
 }
 
-SharedArea::~SharedArea() {
-    FileLock guard(guardPath_);
+void SharedArea::closeGuarded() {
     if (view_) ::munmap(view_, size_);
+    view_ = nullptr;
     if (usersFd_ >= 0) {
         ::flock(usersFd_, LOCK_UN);
         if (::flock(usersFd_, LOCK_EX | LOCK_NB) == 0) {
@@ -101,7 +107,15 @@ SharedArea::~SharedArea() {
             ::flock(usersFd_, LOCK_UN);
         }
         ::close(usersFd_);
+        usersFd_ = -1;
     }
+}
+
+SharedArea::~SharedArea() {
+    // An area that failed to open was closed under the guard it held then.
+    if (!view_ && usersFd_ < 0) return;
+    FileLock guard(guardPath_);
+    closeGuarded();
 }
 
 bool SharedArea::flush(size_t offset, size_t length) {

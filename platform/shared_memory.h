@@ -34,6 +34,9 @@ public:
 
 private:
     SharedArea() = default;
+    // Unmaps and leaves the users file (removing the area when this was the
+    // last user); the caller holds the guard.
+    void closeGuarded();
     std::string systemName_;
     // The area's guard in the root it was opened in (the process may since
     // point at another root, or that root may be gone).

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/dictionary/phs_dictionary.h"
 
 namespace lexaro::engine {
 
@@ -50,6 +53,13 @@ bool createEmptyFile(const fs::path& path) {
 }  // namespace
 
 bool installNewestDictionary(const fs::path& directory) {
+    return installNewestDictionary(directory, [](const fs::path& path) {
+        std::u16string error;
+        return PhsLoadSilently(path, &error) != nullptr;
+    });
+}
+
+bool installNewestDictionary(const fs::path& directory, const DictionaryCheck& loads) {
     std::vector<NumberedFile> files;
     std::error_code ec;
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
@@ -63,6 +73,15 @@ bool installNewestDictionary(const fs::path& directory) {
     std::sort(files.begin(), files.end(), [](const NumberedFile& a, const NumberedFile& b) { return a.path < b.path; });
     const NumberedFile& winner = *std::max_element(
         files.begin(), files.end(), [](const NumberedFile& a, const NumberedFile& b) { return a.number < b.number; });
+
+    if (winner.number > 0) {
+        const uintmax_t size = fs::file_size(winner.path, ec);
+        if (!ec && size > 0 && !loads(winner.path)) {
+            std::fprintf(stderr, "%s is not a dictionary the engine can load; keeping %s\n",
+                         winner.path.string().c_str(), kDictionaryFileName);
+            return false;
+        }
+    }
 
     for (const NumberedFile& f : files)
         if (f.number > 0 && f.number < winner.number) fs::resize_file(f.path, 0, ec);

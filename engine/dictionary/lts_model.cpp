@@ -103,12 +103,27 @@ bool LtsModel::isConsistent(std::string* error) const {
     }
     // Scoring follows backoff links until it finds an arc; they must end at
     // the root within the order, or a damaged model could loop forever.
+    // Each node's depth is worked out once, so that neither a huge order nor
+    // long chains make this check itself take forever.
+    constexpr uint32_t kUnknown = 0xFFFFFFFF;
+    constexpr uint32_t kOnPath = 0xFFFFFFFE;
+    std::vector<uint32_t> depth(nodes.size(), kUnknown);
+    std::vector<uint32_t> path;
     for (size_t n = 0; n < nodes.size(); ++n) {
         uint32_t at = uint32_t(n);
-        uint32_t steps = 0;
-        while (nodes[at].backoff != kNoNode) {
+        path.clear();
+        while (depth[at] == kUnknown && nodes[at].backoff != kNoNode) {
+            depth[at] = kOnPath;
+            path.push_back(at);
             at = nodes[at].backoff;
-            if (++steps > order) return fail("backoff links form a loop");
+        }
+        if (depth[at] == kOnPath) return fail("backoff links form a loop");
+        if (depth[at] == kUnknown) depth[at] = 0;  // the root of its chain
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const uint32_t below = depth[at];
+            if (below >= order) return fail("backoff links form a loop");
+            at = *it;
+            depth[at] = below + 1;
         }
     }
     return true;

@@ -2,7 +2,12 @@
 // model file and its checks, and numbers read as words.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/dictionary/letter_to_sound.h"
 #include "engine/dictionary/lts_model.h"
@@ -142,6 +147,45 @@ TEST(LetterToSound, ModelFileRoundTripsAndRejectsDamage) {
     phone.tokens[2].phoneCount = 1;
     EXPECT_FALSE(parseLtsModel(serializeLtsModel(phone), &error));
     EXPECT_EQ(error, "the model is damaged: token 2 names no phone");
+}
+
+TEST(LetterToSound, BackoffCheckFinishesOnLongChainsAndHugeOrders) {
+    // A model file states its own order: checking that every backoff chain
+    // ends must not walk each chain again from every node (or a loop up to
+    // a huge order), or a damaged "p.dat" would hold the engine for minutes.
+    constexpr uint32_t kNodes = 300000;
+    LtsModel chain;
+    chain.order = 0xFFFFFFFF;
+    chain.tokens.resize(2);
+    chain.nodes.resize(kNodes);
+    for (uint32_t n = 1; n < kNodes; ++n) chain.nodes[n].backoff = n - 1;  // node 0 is the root
+    chain.arcStart.assign(kNodes + 1, 0);
+    LtsModel loop = chain;
+    loop.nodes[0].backoff = kNodes - 1;
+    LtsModel shallow = chain;
+    shallow.order = kNodes - 2;  // the deepest node is one step too deep
+
+    struct Outcome {
+        std::atomic<bool> finished{false};
+        bool chainValid = false, loopValid = true, shallowValid = true;
+        std::string loopError;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread checker([outcome, chain, loop, shallow] {
+        outcome->chainValid = chain.isConsistent(nullptr);
+        outcome->loopValid = loop.isConsistent(&outcome->loopError);
+        outcome->shallowValid = shallow.isConsistent(nullptr);
+        outcome->finished = true;
+    });
+    if (!waitUntil([&] { return outcome->finished.load(); }, std::chrono::seconds(20))) {
+        checker.detach();
+        FAIL() << "the backoff check did not finish";
+    }
+    checker.join();
+    EXPECT_TRUE(outcome->chainValid);
+    EXPECT_FALSE(outcome->loopValid);
+    EXPECT_EQ(outcome->loopError, "backoff links form a loop");
+    EXPECT_FALSE(outcome->shallowValid);
 }
 
 TEST(LetterToSound, ModelNamingAnUnknownPhoneIsRefused) {

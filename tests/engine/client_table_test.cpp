@@ -43,13 +43,19 @@ TEST(ClientTable, RemovingTheOwnerLeavesNoOwnerUntilOneIsChosen) {
     EXPECT_EQ(t.ownerWindow(), 100u);
 }
 
-TEST(ClientTable, ANewClientAfterARemovalGetsTheCountAsItsId) {
+TEST(ClientTable, ANewClientAfterARemovalNeverSharesAnIdStillHeld) {
     ClientTable t;
     t.add(100);
     t.add(101);
     t.add(102);
     t.remove(0);
-    EXPECT_EQ(t.add(103), 2);  // the same id as a client still registered
+    const int id = t.add(103);
+    EXPECT_EQ(id, 0);  // the freed id, not the count (2, still held by 102)
     t.setOwner(2);
-    EXPECT_EQ(t.ownerWindow(), 102u);  // the first slot holding it
+    EXPECT_EQ(t.ownerWindow(), 102u);
+    t.setOwner(id);
+    EXPECT_EQ(t.ownerWindow(), 103u);
+    EXPECT_TRUE(t.remove(2));
+    t.setOwner(1);
+    EXPECT_EQ(t.ownerWindow(), 101u);  // removing 2 took 102 only
 }

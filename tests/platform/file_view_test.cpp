@@ -3,10 +3,18 @@
 // that cannot be mapped say why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/file_view.h"
@@ -75,6 +83,30 @@ TEST(FileView, EmptyMissingAndDirectory) {
     EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(FileView::open(test::testDeviceRoot(), &error));
     EXPECT_EQ(error, EISDIR);
+}
+
+TEST(FileView, AFifoInPlaceOfAFileDoesNotWaitForAWriter) {
+    // Opening a FIFO for reading waits for a writer: a data file replaced
+    // by one must fail at once, not hang the program that loads it.
+    const fs::path path = test::testDeviceRoot() / "fifo.bin";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto empty = std::make_shared<std::atomic<bool>>(false);
+    std::thread opener([path, finished, empty] {
+        int error = 0;
+        auto view = FileView::open(path, &error);
+        empty->store(!view || view->size() == 0);
+        finished->store(true);
+    });
+    if (!test::waitUntil([&] { return finished->load(); }, std::chrono::seconds(10))) {
+        // Let the opener go on its way by opening the other end.
+        const int writer = ::open(path.c_str(), O_WRONLY);
+        opener.join();
+        if (writer >= 0) ::close(writer);
+        FAIL() << "opening a FIFO waited for a writer";
+    }
+    opener.join();
+    EXPECT_TRUE(empty->load());
 }
 
 }  // namespace

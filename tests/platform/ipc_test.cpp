@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -71,6 +74,28 @@ TEST(SharedMemory, AreasAreFreshWhenCreatedAndScopedToTheDevice) {
     ChildProcess other(peerProgram(), {"area", "Scratch", "5"}, {otherRoot()});
     std::this_thread::sleep_for(100ms);  // give the other device time to (wrongly) write
     EXPECT_EQ(area->data()[0], 9);
+}
+
+TEST(SharedMemory, AnAreaTheSystemRefusesFailsWithoutHangingAndLeavesTheNameUsable) {
+    // A size no mapping can have makes the system refuse after the area's
+    // files are open; the failure must come back (not wait forever on the
+    // area's own lock) and leave nothing behind.
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto refused = std::make_shared<std::atomic<bool>>(false);
+    std::thread opener([finished, refused] {
+        refused->store(SharedArea::openOrCreate("Refused", SIZE_MAX / 2) == nullptr);
+        finished->store(true);
+    });
+    if (!waitUntil([&] { return finished->load(); }, 10s)) {
+        opener.detach();
+        FAIL() << "openOrCreate did not return";
+    }
+    opener.join();
+    EXPECT_TRUE(refused->load());
+    bool created = false;
+    auto area = SharedArea::openOrCreate("Refused", 4096, &created);
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(created);
 }
 
 // ---------------------------------------------------------------- windows in one program
