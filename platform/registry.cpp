@@ -1,13 +1,14 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 
 #include "platform/device_root.h"
 #include "platform/file_lock.h"
@@ -35,6 +36,26 @@ std::optional<FileSignature> signatureOf(const fs::path& p) {
                          int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+// The whole file, or nothing when it cannot be opened or read to its end.
+std::optional<std::string> readWholeFile(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 class HiveStore {
 public:
     explicit HiveStore(Hive hive) : hive_(hive) {}
@@ -53,6 +74,9 @@ public:
         std::lock_guard guard(mutex_);
         FileLock lock(lockPath());
         refresh();
+        // A hive that exists but could not be read must not be replaced by
+        // one built from nothing.
+        if (unread_) return false;
         if (!f(*root_)) return false;
         return save();
     }
@@ -70,15 +94,20 @@ private:
             loadedFrom_ = file;
         }
         auto sig = signatureOf(file);
-        if (root_ && sig == signature_) return;
+        if (root_ && !unread_ && sig == signature_) return;
         signature_ = sig;
         root_ = std::make_unique<RegistryNode>();
+        unread_ = false;
         if (!sig) return;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
+        auto text = readWholeFile(file);
+        if (!text) {
+            // Seen as empty and kept from saving; tried again next time.
+            unread_ = true;
+            signature_.reset();
+            return;
+        }
         std::string error;
-        auto parsed = parseHive(buffer.str(), &error);
+        auto parsed = parseHive(*text, &error);
         if (parsed) {
             root_ = std::move(*parsed);
             return;
@@ -110,7 +139,10 @@ private:
                                                                              : "HKEY_CURRENT_USER");
         fs::path file = filePath();
         if (!writeFileAtomically(file, text.data(), text.size())) {
-            signature_.reset();  // reread whatever is on disk next time
+            // The change did not reach the disk: drop it with the tree, so
+            // no later read shows it and no later save stores it unasked.
+            root_.reset();
+            signature_.reset();
             return false;
         }
         signature_ = signatureOf(file);
@@ -121,6 +153,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<RegistryNode> root_;
     std::optional<FileSignature> signature_;
+    bool unread_ = false;  // the file exists but could not be read
     fs::path loadedFrom_;
 };
 
@@ -150,6 +183,10 @@ std::string joinPath(std::string_view parent, std::string_view child) {
     return p + "\\" + std::string(child);
 }
 
+// The hive file holds one key path per line: a name with a line break
+// would split its section and make the whole file unreadable.
+bool validNewKeyPath(std::string_view path) { return path.find('\n') == std::string_view::npos; }
+
 std::string normalizedPath(std::string_view path) {
     std::string out;
     for (const auto& part : splitKeyPath(path)) {
@@ -172,6 +209,7 @@ std::optional<RegKey> RegKey::open(Hive hive, std::string_view path) {
 std::optional<RegKey> RegKey::create(Hive hive, std::string_view path) {
     auto parts = splitKeyPath(path);
     if (parts.empty()) return RegKey(hive, "");
+    if (!validNewKeyPath(path)) return std::nullopt;
     bool exists = store(hive).read([&](const RegistryNode& root) { return findNode(root, path) != nullptr; });
     if (!exists) {
         bool ok = store(hive).write([&](RegistryNode& root) {
@@ -311,7 +349,7 @@ bool deleteKey(Hive hive, std::string_view path) {
 
 bool renameKey(Hive hive, std::string_view from, std::string_view to) {
     auto src = splitKeyPath(from), dst = splitKeyPath(to);
-    if (src.empty() || dst.empty()) return false;
+    if (src.empty() || dst.empty() || !validNewKeyPath(to)) return false;
     return store(hive).write([&](RegistryNode& root) {
         if (findNode(root, to)) return false;
         RegistryNode* srcParent = &root;

@@ -42,7 +42,8 @@ struct RegValue {
 class RegKey {
 public:
     static std::optional<RegKey> open(Hive hive, std::string_view path);
-    // Opens the key, creating it and any missing parents.
+    // Opens the key, creating it and any missing parents. A name holding a
+    // line break is refused.
     static std::optional<RegKey> create(Hive hive, std::string_view path);
 
     Hive hive() const { return hive_; }

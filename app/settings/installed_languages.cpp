@@ -42,6 +42,9 @@ int registerLanguagePacksIn(const std::filesystem::path& folder) {
 }
 
 bool registerLanguagePack(std::string_view name, const std::filesystem::path& ldFile) {
+    // A separator would file the pack under a nested key, which the list of
+    // installed packs never looks at.
+    if (name.empty() || name.find_first_of("\\/") != std::string_view::npos) return false;
     auto key = RegKey::create(Hive::LocalMachine, std::string(kLanguagesKey) + "\\" + std::string(name));
     return key && key->setString("Path", ldFile.u16string());
 }

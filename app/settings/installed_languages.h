@@ -20,7 +20,8 @@ std::u16string languageDisplayName(std::u16string_view path);
 // subkey in enumeration order wins); packs without a name are left out.
 std::map<std::u16string, std::u16string> installedLanguages();
 
-// Registers a pack under "SOFTWARE\Talvenor\Languages\<name>".
+// Registers a pack under "SOFTWARE\Talvenor\Languages\<name>"; false for an
+// empty name or one holding a key separator.
 bool registerLanguagePack(std::string_view name, const std::filesystem::path& ldFile);
 // Registers every ".ld" file in `folder` under its base name; the count.
 int registerLanguagePacksIn(const std::filesystem::path& folder);

@@ -43,6 +43,9 @@ std::optional<int32_t> readSettingNumber(const platform::RegKey& key, std::strin
 std::u16string decimalText(int32_t value) { return platform::u16(std::to_string(value)); }
 
 bool writeSettingText(platform::RegKey& key, std::string_view name, std::u16string_view text) {
+    // Stored, a text the reader refuses would count as missing at the next
+    // start and take every setting back to its default: keep the old value.
+    if (text.size() > kMaxSettingLength) return false;
     return key.setString(name, text, platform::kRegSz);
 }
 

@@ -23,6 +23,8 @@ int32_t parseLong(std::u16string_view text);
 std::optional<int32_t> readSettingNumber(const platform::RegKey& key, std::string_view name);
 
 std::u16string decimalText(int32_t value);
+// A text longer than a reader takes is not written (false; the stored value
+// stays as it was).
 bool writeSettingText(platform::RegKey& key, std::string_view name, std::u16string_view text);
 bool writeSettingNumber(platform::RegKey& key, std::string_view name, int32_t value);
 

@@ -1,6 +1,7 @@
 #include "phrasebook/data/binary_io.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lexaro::phrasebook {
 
@@ -41,6 +42,9 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::vector<ui
     if (!f) return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fflush(f) == 0) && ok;
+    // On disk before the rename: else a power loss could leave the new name
+    // on an empty file instead of the old one.
+    ok = ok && ::fsync(::fileno(f)) == 0;
     ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, path, ec);

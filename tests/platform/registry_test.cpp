@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,59 @@ TEST(Registry, ADamagedHiveIsReportedAndKeptAside) {
     ASSERT_TRUE(RegKey::create(Hive::CurrentUser, "Fresh")->setDword("x", 3));
     EXPECT_EQ(RegKey::open(Hive::CurrentUser, "Fresh")->getDword("x"), 3u);
     EXPECT_EQ(boxes.count(), 1u);
+}
+
+TEST(Registry, AFailedSaveLeavesNoTraceOfTheChange) {
+    // A directory in the place of the temporary file makes the save fail,
+    // even for root. The hive file does not exist yet.
+    fs::path blocker = registryDir() / (hiveFileName(Hive::CurrentUser) + ".tmp." + std::to_string(::getpid()));
+    ASSERT_TRUE(fs::create_directory(blocker));
+    EXPECT_FALSE(RegKey::create(Hive::CurrentUser, "Unsaved"));
+    EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Unsaved"));
+    fs::remove(blocker);
+    ASSERT_TRUE(RegKey::create(Hive::CurrentUser, "Saved"));
+    EXPECT_FALSE(RegKey::open(Hive::CurrentUser, "Unsaved"));
+    EXPECT_EQ(hiveText(Hive::CurrentUser).find("Unsaved"), std::string::npos);
+}
+
+TEST(Registry, AHiveThatCannotBeReadIsNeverOverwritten) {
+    const fs::path file = registryDir() / hiveFileName(Hive::CurrentUser);
+    const std::string stored = "[Kept]\n\"v\"=dword:00000001\n";
+    std::ofstream(file) << stored;
+    // Readable by nobody but its folder writable: a save could replace it.
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(registryDir(), fs::perms::all);
+    fs::permissions(deviceRoot(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Root reads any file: the child gives that up first.
+        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(3);
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) _exit(3);
+        auto key = RegKey::create(Hive::CurrentUser, "New");
+        _exit(key && key->setDword("x", 1) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the hive cannot be reached as another user";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save went through over an unread hive";
+    EXPECT_EQ(hiveText(Hive::CurrentUser), stored);
+}
+
+TEST(Registry, KeyNamesWithLineBreaksAreRefusedAndTheHiveStaysReadable) {
+    auto base = RegKey::create(Hive::LocalMachine, "Names");
+    ASSERT_TRUE(base && base->setDword("kept", 7));
+    EXPECT_FALSE(RegKey::create(Hive::LocalMachine, "Names\\two\nlines"));
+    EXPECT_FALSE(base->createSubkey("line\n"));
+    EXPECT_FALSE(renameKey(Hive::LocalMachine, "Names", "Re\nnamed"));
+    EXPECT_TRUE(base->subkeys().empty());
+    std::unique_ptr<RegistryNode> holder;
+    RegistryNode* names = reparsed(holder, Hive::LocalMachine)->child("Names");
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names->children.empty());
+    EXPECT_EQ(base->getDword("kept"), 7u);
 }
 
 TEST(Profile, EntriesLiveUnderTheProgramsSection) {

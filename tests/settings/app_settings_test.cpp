@@ -116,6 +116,24 @@ TEST(AppSettingsTest, AnUnreadableValueDefaultsTheWholeRecordButNotTheDestinatio
     }
 }
 
+TEST(AppSettingsTest, ATextTooLongToReadBackIsRefusedAndTheStoredRecordSurvives) {
+    AppSettings s;
+    s.startUp();
+    s.LangDst = u"/packs/German.ld";
+    ASSERT_TRUE(s.writeAll());
+    s.LangDst = u"/" + std::u16string(300, u'd') + u"/French.ld";
+    s.FontSize = 24;
+    EXPECT_FALSE(s.writeAll());
+    EXPECT_EQ(stored("LangDst"), u"/packs/German.ld");
+
+    // Had the long text been stored, it would read as missing and take
+    // every other setting back to its default.
+    AppSettings next;
+    EXPECT_TRUE(next.startUp());
+    EXPECT_EQ(next.FontSize, 24);
+    EXPECT_EQ(next.LangDst, u"/packs/German.ld");
+}
+
 TEST(AppSettingsTest, DefaultsWithoutFileFieldsKeepThePaths) {
     AppSettings s;
     s.startUp();
@@ -186,6 +204,13 @@ TEST(InstalledLanguagesTest, OneEntryPerNameAndNamelessPacksLeftOut) {
     auto packs = installedLanguages();
     ASSERT_EQ(packs.size(), 1u);
     EXPECT_EQ(packs.begin()->second, (testDeviceRoot() / "a" / "French.ld").u16string());
+}
+
+TEST(InstalledLanguagesTest, ANameThatWouldNestKeysIsRefused) {
+    auto pack = makePack("a", "French");
+    for (const char* name : {"Fr\\ench", "Fr/ench", ""}) EXPECT_FALSE(registerLanguagePack(name, pack)) << name;
+    auto languages = RegKey::open(Hive::LocalMachine, kLanguagesKey);
+    EXPECT_TRUE(!languages || (languages->subkeys().empty() && languages->values().empty()));
 }
 
 TEST(InstalledLanguagesTest, RegisteringAFolderTakesEveryPack) {
