@@ -247,6 +247,8 @@ private:
         for (const SourceTopic& topic : topics) {
             if (topic.parentId != -1 && (topic.parentId >= count || topic.parentId == topic.id))
                 error(topic.file, 0, 0, "parent " + std::to_string(topic.parentId) + " is not another topic");
+            else if (leadsBackToItself(topic))
+                error(topic.file, 0, 0, "its parents lead back to it: no group at the top reaches it");
             const int contextColumn = static_cast<int>(sources().languages.size() + 1);
             for (const SourcePhrase& phrase : topic.phrases)
                 for (int16_t id : phrase.contextTopics)
@@ -254,6 +256,18 @@ private:
                         error(topic.file, phrase.line, contextColumn,
                               "context topic " + std::to_string(id) + " does not exist");
         }
+    }
+
+    // Whether following the parents from this topic comes back to it; a
+    // topic on such a loop is in no tree the program can show.
+    bool leadsBackToItself(const SourceTopic& topic) {
+        const auto& topics = sources().topics;
+        int at = topic.parentId;
+        for (size_t steps = 0; at >= 0 && at < static_cast<int>(topics.size()) && steps <= topics.size(); ++steps) {
+            if (at == topic.id) return true;
+            at = topics[at].parentId;
+        }
+        return false;
     }
 
     SourcesReadResult& result_;
