@@ -78,8 +78,10 @@ std::optional<std::vector<LexiconEntry>> parseLexicon(std::string_view text, con
 
 std::optional<std::vector<LexiconEntry>> readLexicon(const std::filesystem::path& path, const UnitInventory& units,
                                                      const LexiconOptions& options, std::string* error) {
+    // A folder opens like an empty file; it must not pass for a lexicon without words.
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path, ec)) {
         if (error) *error = path.string() + ": cannot open the lexicon";
         return std::nullopt;
     }

@@ -17,7 +17,8 @@ using engine::installNewestDictionary;
 class DictionaryInstaller : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = testDeviceRoot() / "engine";
+        // A folder of this test's own: every test of the program shares the root.
+        dir_ = testDeviceRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir_);
     }
     void put(const std::string& name, const std::string& content) {

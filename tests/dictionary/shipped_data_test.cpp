@@ -16,8 +16,10 @@ using namespace engine;
 class ShippedData : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A copy, so that installing a dictionary never touches build/bin.
+        // A copy, so that installing a dictionary never touches build/bin;
+        // a fresh one for each test, since the tests of a program share the root.
         dir_ = testDeviceRoot() / "engine";
+        fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const char* name : {"r.phs", "p.dat", "units.txt"}) fs::copy_file(binDir() / name, dir_ / name);
     }

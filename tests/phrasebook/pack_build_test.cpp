@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/sound/sound_transfer.h"
 #include "phrasebook/data/czj_file.h"
@@ -155,6 +157,9 @@ TEST(PackTools, BrokenSourcesOrUnknownLanguagesFailClearly) {
     EXPECT_EQ(buildPacks(out, {"--language", "Klingon"}), 2);
     EXPECT_EQ(run("ldpack", {"--output", out.string()}), 2);
     EXPECT_FALSE(fs::exists(out / "English.ld"));
+    // An output folder that cannot be made (a file stands in its way).
+    std::ofstream(testDeviceRoot() / "in-the-way") << "x";
+    EXPECT_EQ(buildPacks(testDeviceRoot() / "in-the-way" / "packs", {"--no-sound"}), 3);
 }
 
 class FontBuild : public PackBuild {};
@@ -204,6 +209,33 @@ TEST_F(FontBuild, BitmapFontsHoldEveryCharacterOfTheirPack) {
         size_t last = czj->characters.size() - 1;
         EXPECT_EQ(czj->positions[last + 1] - czj->positions[last], 0);
     }
+}
+
+TEST_F(FontBuild, FontAndOutputPathsMayHoldSpacesHashesAndOtherLetters) {
+    // A '#' is a face number only when a number follows it; otherwise it
+    // belongs to the name, like in any folder a user may keep fonts in.
+    const fs::path arabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    const fs::path latin = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    const fs::path folder = testDeviceRoot() / "fonts #2 für Ärger";
+    fs::create_directories(folder);
+    fs::copy_file(arabic, folder / "Noto#Arabic.ttf", fs::copy_options::overwrite_existing);
+    fs::copy_file(latin, folder / "Noto Sans#.ttf", fs::copy_options::overwrite_existing);
+    const std::string ld = (*out_ / "Arabic.ld").string();
+
+    ASSERT_EQ(run("czjfont", {"--pack", ld, "--height", "18", "--font", arabic.string() + "#0", "--font",
+                              latin.string(), "--output", (folder / "reference.czj").string()}),
+              0);
+    ASSERT_EQ(run("czjfont", {"--pack", ld, "--height", "18", "--font", (folder / "Noto#Arabic.ttf").string(),
+                              "--font", (folder / "Noto Sans#.ttf").string(), "--output",
+                              (folder / "Arabic font.czj").string()}),
+              0);
+    auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(readCzjFile(folder / "Arabic font.czj"));
+    EXPECT_EQ(bytes(folder / "Arabic font.czj"), bytes(folder / "reference.czj"));
+    EXPECT_EQ(bytes(folder / "Arabic font.bmp"), bytes(folder / "reference.bmp"));
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ TEST_F(VxrecogTest, WrongSoundFilesAreReportedAndTheRestProcessed) {
     EXPECT_NE(run.err.find("8k.wav: the sound is 8000 Hz with 1 channel(s), not 16000 Hz mono"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("stereo.wav"), std::string::npos);
-    EXPECT_NE(run.err.find("missing.wav"), std::string::npos);
+    // Named once: "vxrecog: PATH: why", not the path twice over.
+    const std::string missing = wav("missing.wav");
+    EXPECT_NE(run.err.find("vxrecog: " + missing + ": it cannot be opened"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(missing + ": " + missing), std::string::npos) << run.err;
 }
 
 TEST_F(VxrecogTest, MissingDataOrArgumentsEndWithExitCodeTwo) {

@@ -10,9 +10,13 @@
 // See data/training/README.md for the full command the shipped models
 // were made with.
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/amtrain/evaluation.h"
@@ -25,12 +29,50 @@ void usage() {
                  "usage: amtrain --units FILE --lexicon FILE [--lexicon FILE...] [--sentences FILE...]\n"
                  "               [--phrasebook DIR] [--commands FILE...] --out DIR [--cache FILE]\n"
                  "               [--seed N] [--threads N] [--sentence-copies N] [--phrase-copies N]\n"
-                 "               [--command-copies N] [--max-sentences N] [--mixtures N] [--units-max N]\n"
-                 "               [--codebook N] [--frames-per-gaussian N] [--variance-floor SHARE]\n"
-                 "               [--independent-only] [--independent-mixture-file] [--dependent-mixtures N]\n"
+                 "               [--command-copies N] [--max-sentences N] [--mixtures N] [--pause-mixtures N]\n"
+                 "               [--units-max N] [--codebook N] [--frames-per-gaussian N] [--variance-floor SHARE]\n"
+                 "               [--independent-only] [--independent-mixture-file | --dependent-mixture-file]\n"
+                 "               [--dependent-mixtures N]\n"
                  "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
                  "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
                  "               [--voices held-out|rms]\n");
+}
+
+// Bad arguments name the problem in one line, then show the usage; a typo
+// in a number must not end the program on an uncaught exception.
+[[noreturn]] void badArguments(const std::string& problem) {
+    std::fprintf(stderr, "amtrain: %s\n", problem.c_str());
+    usage();
+    std::exit(2);
+}
+
+// A whole number of at least `lowest` (INT_MIN: any).
+int wholeNumber(const std::string& option, const std::string& text, int lowest) {
+    int number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size() || number < lowest) {
+        std::string range = lowest == INT_MIN ? "" : " from " + std::to_string(lowest) + " up";
+        badArguments(option + " takes a whole number" + range + ", not '" + text + "'");
+    }
+    return number;
+}
+
+uint64_t seedNumber(const std::string& option, const std::string& text) {
+    uint64_t number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size())
+        badArguments(option + " takes a whole number from 0 up, not '" + text + "'");
+    return number;
+}
+
+// A decimal number that `fits`; `expected` says which ones do.
+template <typename Fits>
+double decimalNumber(const std::string& option, const std::string& text, const char* expected, Fits fits) {
+    double number = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size() || !fits(number))
+        badArguments(option + " takes " + expected + ", not '" + text + "'");
+    return number;
 }
 
 }  // namespace
@@ -45,18 +87,23 @@ void printLine(const std::string& line) {
 // amtrain --evaluate DIR --lexicon FILE... --list FILE...
 int evaluate(int argc, char** argv) {
     lexaro::amtrain::EvaluationOptions o;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--evaluate") o.modelFolder = argv[i + 1];
-        else if (a == "--lexicon") o.lexicons.push_back(argv[i + 1]);
-        else if (a == "--list") o.lists.push_back(argv[i + 1]);
-        else if (a == "--copies") o.copies = std::max(1, std::stoi(argv[i + 1]));
-        else if (a == "--voices" && std::string(argv[i + 1]) == "rms") o.voices = lexaro::amtrain::VoicePool::rmsOnly();
-        else if (a == "--voices" && std::string(argv[i + 1]) == "held-out") o.voices = lexaro::amtrain::VoicePool::heldOut();
-        else {
+        if (a == "--help") {
             usage();
-            return 2;
+            return 0;
         }
+        if (a != "--evaluate" && a != "--lexicon" && a != "--list" && a != "--copies" && a != "--voices")
+            badArguments("unknown option '" + a + "'");
+        if (i + 1 >= argc) badArguments(a + " needs a value");
+        std::string v = argv[++i];
+        if (a == "--evaluate") o.modelFolder = v;
+        else if (a == "--lexicon") o.lexicons.push_back(v);
+        else if (a == "--list") o.lists.push_back(v);
+        else if (a == "--copies") o.copies = std::max(1, wholeNumber(a, v, INT_MIN));
+        else if (v == "rms") o.voices = lexaro::amtrain::VoicePool::rmsOnly();
+        else if (v == "held-out") o.voices = lexaro::amtrain::VoicePool::heldOut();
+        else badArguments("--voices takes held-out or rms, not '" + v + "'");
     }
     std::string error;
     if (!lexaro::amtrain::runEvaluation(o, printLine, &error)) {
@@ -74,10 +121,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
+            if (i + 1 >= argc) badArguments(a + " needs a value");
             return argv[++i];
         };
         if (a == "--units") o.unitTable = value();
@@ -87,34 +131,45 @@ int main(int argc, char** argv) {
         else if (a == "--commands") o.commandFiles.push_back(value());
         else if (a == "--out") o.outputFolder = value();
         else if (a == "--cache") o.cacheFile = value();
-        else if (a == "--seed") o.seed = std::stoull(value());
-        else if (a == "--threads") o.threads = std::max(1, std::stoi(value()));
-        else if (a == "--sentence-copies") o.sentenceRenditions = std::stoi(value());
-        else if (a == "--phrase-copies") o.phraseRenditions = std::stoi(value());
-        else if (a == "--command-copies") o.commandRenditions = std::stoi(value());
-        else if (a == "--max-sentences") o.maxSentences = std::stoi(value());
-        else if (a == "--mixtures") o.independentMixtures = std::stoi(value());
-        else if (a == "--pause-mixtures") o.pauseMixtures = std::stoi(value());
-        else if (a == "--units-max") o.maxUnits = std::stoi(value());
-        else if (a == "--codebook") o.codebookSize = std::stoi(value());
-        else if (a == "--frames-per-gaussian") o.framesPerGaussian = std::stod(value());
-        else if (a == "--variance-floor") o.varianceFloorShare = std::stod(value());
+        else if (a == "--seed") o.seed = seedNumber(a, value());
+        else if (a == "--threads") o.threads = std::max(1, wholeNumber(a, value(), INT_MIN));
+        else if (a == "--sentence-copies") o.sentenceRenditions = wholeNumber(a, value(), 0);
+        else if (a == "--phrase-copies") o.phraseRenditions = wholeNumber(a, value(), 0);
+        else if (a == "--command-copies") o.commandRenditions = wholeNumber(a, value(), 0);
+        else if (a == "--max-sentences") o.maxSentences = wholeNumber(a, value(), 0);
+        else if (a == "--mixtures") o.independentMixtures = wholeNumber(a, value(), 1);
+        else if (a == "--pause-mixtures") o.pauseMixtures = wholeNumber(a, value(), 1);
+        else if (a == "--units-max") o.maxUnits = wholeNumber(a, value(), 1);
+        else if (a == "--codebook") o.codebookSize = wholeNumber(a, value(), 1);
+        else if (a == "--frames-per-gaussian")
+            o.framesPerGaussian =
+                decimalNumber(a, value(), "a number above 0", [](double x) { return x > 0 && x < 1e9; });
+        else if (a == "--variance-floor")
+            o.varianceFloorShare =
+                decimalNumber(a, value(), "a share from 0 to below 1", [](double x) { return x >= 0 && x < 1; });
         else if (a == "--independent-only") o.contextDependent = false;
         else if (a == "--dependent-mixture-file") o.contextFreeMixtureFile = false;
         else if (a == "--independent-mixture-file") o.contextFreeMixtureFile = true;
-        else if (a == "--dependent-mixtures") o.dependentMixtures = std::stoi(value());
+        else if (a == "--dependent-mixtures") o.dependentMixtures = wholeNumber(a, value(), 1);
         else if (a == "--espeak-only") o.voices = lexaro::amtrain::VoicePool::espeakOnly();
         else if (a == "--without-rms") o.voices = lexaro::amtrain::VoicePool::withoutRms();
         else if (a == "--no-augmentation") o.augmentation = false;
         else if (a == "--no-check") o.checkHeldOut = false;
-        else {
+        else if (a == "--help") {
             usage();
-            return 2;
-        }
+            return 0;
+        } else badArguments("unknown option '" + a + "'");
     }
-    if (o.unitTable.empty() || o.lexicons.empty() || o.outputFolder.empty()) {
-        usage();
-        return 2;
+    if (o.unitTable.empty()) badArguments("--units is missing");
+    if (o.lexicons.empty()) badArguments("--lexicon is missing");
+    if (o.outputFolder.empty()) badArguments("--out is missing");
+    // Training runs for many minutes: an output folder that cannot be made
+    // is reported now rather than after the work.
+    std::error_code ec;
+    std::filesystem::create_directories(o.outputFolder, ec);
+    if (!std::filesystem::is_directory(o.outputFolder, ec)) {
+        std::fprintf(stderr, "amtrain: cannot create the output folder %s\n", o.outputFolder.c_str());
+        return 1;
     }
     std::string error;
     bool ok = lexaro::amtrain::runTraining(o, printLine, &error);

@@ -1,10 +1,12 @@
 // czjfont: builds the bitmap font (".czj") and its strip (".bmp") for a
 // language pack whose script the device draws itself, holding exactly the
 // characters the pack's phrases use.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "phrasebook/data/czj_file.h"
@@ -23,12 +25,20 @@ constexpr const char* kUsage =
     "Writes FILE.czj and FILE.bmp (default: beside the pack, same base name). The first\n"
     "font that has a character draws it; FACE picks a face of a collection (.ttc).\n";
 
+// "FILE#FACE" picks a face of a collection; a '#' that is not followed by a
+// face number belongs to the file's name.
 czjfont::FontFace parseFace(const std::string& arg) {
     czjfont::FontFace face;
     face.path = arg;
     if (auto hash = arg.rfind('#'); hash != std::string::npos) {
-        face.path = arg.substr(0, hash);
-        face.index = std::atoi(arg.c_str() + hash + 1);
+        const char* first = arg.data() + hash + 1;
+        const char* last = arg.data() + arg.size();
+        int index = 0;
+        auto [end, ec] = std::from_chars(first, last, index);
+        if (first != last && ec == std::errc() && end == last && index >= 0) {
+            face.path = arg.substr(0, hash);
+            face.index = index;
+        }
     }
     return face;
 }
@@ -44,19 +54,40 @@ int main(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if (arg == "--pack" && hasValue) pack = argv[++i];
         else if (arg == "--font" && hasValue) faces.push_back(parseFace(argv[++i]));
-        else if (arg == "--height" && hasValue) options.glyphHeight = std::atoi(argv[++i]);
-        else if (arg == "--output" && hasValue) output = argv[++i];
+        else if (arg == "--height" && hasValue) {
+            std::string_view v = argv[++i];
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.glyphHeight);
+            if (ec != std::errc() || end != v.data() + v.size()) {
+                std::fprintf(stderr, "czjfont: --height takes a number of pixels, not '%s'\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--output" && hasValue) output = argv[++i];
         else if (arg == "--mono") options.monochrome = true;
-        else {
+        else if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else {
+            bool takesValue = arg == "--pack" || arg == "--font" || arg == "--height" || arg == "--output";
+            if (takesValue) std::fprintf(stderr, "czjfont: %s needs a value\n", arg.c_str());
+            else std::fprintf(stderr, "czjfont: unknown argument '%s'\n", arg.c_str());
             std::fputs(kUsage, stderr);
             return 2;
         }
     }
     if (pack.empty() || faces.empty()) {
+        std::fprintf(stderr, "czjfont: %s is missing\n", pack.empty() ? "--pack" : "--font");
         std::fputs(kUsage, stderr);
         return 2;
     }
     if (output.empty()) output = fs::path(pack).replace_extension(".czj");
+    for (const fs::path& written : {output, fs::path(output).replace_extension(".bmp")}) {
+        std::error_code ec;
+        if (fs::equivalent(written, pack, ec)) {
+            std::fprintf(stderr, "czjfont: %s would overwrite the pack\n", written.c_str());
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
 
     std::string error;
     auto characters = czjfont::packCharacters(pack, &error);

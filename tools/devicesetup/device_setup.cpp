@@ -8,9 +8,9 @@ namespace lexaro::devicesetup {
 
 using namespace lexaro::platform;
 
-void registerSpeechEngine(const std::filesystem::path& programDir) {
+bool registerSpeechEngine(const std::filesystem::path& programDir) {
     auto key = RegKey::create(Hive::LocalMachine, R"(SOFTWARE\Talvenor\SpeechEngine)");
-    if (key) key->setString("Path", (programDir / "voxeng").u16string());
+    return key && key->setString("Path", (programDir / "voxeng").u16string());
 }
 
 void seedShellKeys() {
@@ -41,10 +41,13 @@ void seedShellKeys() {
     }
 }
 
-void setUpDevice(const std::filesystem::path& programDir) {
-    registerSpeechEngine(programDir);
+bool setUpDevice(const std::filesystem::path& programDir) {
+    // Without the engine's path nothing on the device can speak or listen,
+    // so that one write decides whether the device is ready.
+    if (!registerSpeechEngine(programDir)) return false;
     seedShellKeys();
     settings::registerLanguagePacksIn(programDir);
+    return true;
 }
 
 }  // namespace lexaro::devicesetup

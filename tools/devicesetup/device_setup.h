@@ -9,11 +9,12 @@
 
 namespace lexaro::devicesetup {
 
-// Sets the device up for the programs in `programDir`.
-void setUpDevice(const std::filesystem::path& programDir);
+// Sets the device up for the programs in `programDir`. False when the
+// device's registry cannot be written.
+bool setUpDevice(const std::filesystem::path& programDir);
 
 // The pieces, for tests that want only some of them.
-void registerSpeechEngine(const std::filesystem::path& programDir);
+bool registerSpeechEngine(const std::filesystem::path& programDir);
 void seedShellKeys();
 
 }  // namespace lexaro::devicesetup

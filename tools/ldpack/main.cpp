@@ -1,9 +1,11 @@
 // ldpack: builds the phrasebook's language packs (".ld") from its sources,
 // one pack per language, each phrase with its sound spoken by eSpeak NG.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "phrasebook/data/binary_io.h"
@@ -33,30 +35,48 @@ struct Options {
     bool checkOnly = false;
 };
 
-bool parseArguments(int argc, char** argv, Options& options) {
+// False with `problem` naming what is wrong, or empty for --help.
+bool parseArguments(int argc, char** argv, Options& options, std::string* problem) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--sources" || arg == "--output" || arg == "--language" || arg == "--format" || arg == "--rate") {
             const char* v = value();
-            if (!v) return false;
+            if (!v) {
+                *problem = arg + " needs a value";
+                return false;
+            }
+            std::string_view text = v;
             if (arg == "--sources") options.sources = v;
             else if (arg == "--output") options.output = v;
             else if (arg == "--language") options.languages.push_back(v);
-            else if (arg == "--rate") options.sound.wordsPerMinute = std::atoi(v);
-            else if (!std::strcmp(v, "gsm")) options.sound.format = sound::TransferFormat::Gsm;
-            else if (!std::strcmp(v, "2400")) options.sound.format = sound::TransferFormat::LowRate2400;
-            else if (!std::strcmp(v, "1400")) options.sound.format = sound::TransferFormat::LowRate1400;
-            else return false;
+            else if (arg == "--rate") {
+                int& rate = options.sound.wordsPerMinute;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rate);
+                if (ec != std::errc() || end != text.data() + text.size() || rate < 80 || rate > 450) {
+                    *problem = "--rate takes 80 to 450 words per minute, not '" + std::string(text) + "'";
+                    return false;
+                }
+            } else if (text == "gsm") options.sound.format = sound::TransferFormat::Gsm;
+            else if (text == "2400") options.sound.format = sound::TransferFormat::LowRate2400;
+            else if (text == "1400") options.sound.format = sound::TransferFormat::LowRate1400;
+            else {
+                *problem = "--format takes gsm, 2400 or 1400, not '" + std::string(text) + "'";
+                return false;
+            }
         } else if (arg == "--no-sound") {
             options.withSound = false;
         } else if (arg == "--check") {
             options.checkOnly = true;
+        } else if (arg == "--help") {
+            return false;
         } else {
+            *problem = "unknown argument '" + arg + "'";
             return false;
         }
     }
-    return !options.sources.empty() && options.sound.wordsPerMinute >= 80 && options.sound.wordsPerMinute <= 450;
+    if (options.sources.empty()) *problem = "--sources is missing";
+    return problem->empty();
 }
 
 void printLimited(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -69,9 +89,11 @@ void printLimited(const std::vector<std::string>& lines, const std::string& pref
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseArguments(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    std::string wrongArgument;
+    if (!parseArguments(argc, argv, options, &wrongArgument)) {
+        if (!wrongArgument.empty()) std::fprintf(stderr, "ldpack: %s\n", wrongArgument.c_str());
+        std::fputs(kUsage, wrongArgument.empty() ? stdout : stderr);
+        return wrongArgument.empty() ? 0 : 2;
     }
     auto read = ldpack::readPhraseSources(options.sources);
     if (!read.ok()) {
@@ -93,12 +115,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "ldpack: languages.txt has no language '%s'\n", name.c_str());
                 return 2;
             }
-            selected.push_back(static_cast<size_t>(index));
+            // A language named twice is built once.
+            if (std::find(selected.begin(), selected.end(), static_cast<size_t>(index)) == selected.end())
+                selected.push_back(static_cast<size_t>(index));
         }
     }
     std::printf("%zu topics, %d phrases, %zu languages: sources are sound\n", sources.topics.size(),
                 sources.phraseCount(), sources.languages.size());
     if (options.checkOnly) return 0;
+    // Sounds take a while to make: a folder that cannot hold the packs is
+    // reported before them.
+    std::error_code ec;
+    fs::create_directories(options.output, ec);
+    if (!fs::is_directory(options.output, ec)) {
+        std::fprintf(stderr, "ldpack: cannot create the output folder %s\n", options.output.c_str());
+        return 3;
+    }
 
     if (options.withSound) {
         // A voice that is missing would fail every phrase: say so once.
@@ -116,8 +148,6 @@ int main(int argc, char** argv) {
         sounds = [&](const ldpack::SourceLanguage& lang, std::u16string_view text, std::string* error) {
             return ldpack::makePhraseSound(text, lang.voice, options.sound, error);
         };
-    std::error_code ec;
-    fs::create_directories(options.output, ec);
     for (size_t language : selected) {
         const auto& lang = sources.languages[language];
         auto built = ldpack::buildLanguagePack(sources, language, sounds);

@@ -1,11 +1,12 @@
 // ltstrain: trains the letter-to-sound model "p.dat" from a lexicon.
 //
 //   ltstrain --lexicon cmudict.dict --units units.txt --out p.dat
-//            [--order N] [--min-counts C1,C2,...] [--iterations N]
+//            [--order N] [--min-counts C1,C2,...] [--iterations N] [--shapes L:P,...]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: ltstrain --lexicon FILE --units FILE --out FILE\n"
-                 "                [--order N] [--min-counts C1,C2,...] [--iterations N]\n");
+                 "                [--order N] [--min-counts C1,C2,...] [--iterations N] [--shapes L:P,...]\n");
     return 2;
 }
 
@@ -32,18 +33,45 @@ int main(int argc, char** argv) {
     ltstrain::TrainingOptions options = ltstrain::defaultTrainingOptions();
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (arg == "--help") {
+            usage();
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "ltstrain: %s needs a value\n", argv[i]);
+            return usage();
+        }
         std::string value = argv[++i];
         std::string error;
         if (arg == "--lexicon") lexiconPath = value;
         else if (arg == "--units") unitsPath = value;
         else if (arg == "--out") outPath = value;
         else if (!ltstrain::applyTrainingOption(arg, value, &options, &error)) {
-            if (!error.empty()) std::fprintf(stderr, "ltstrain: %s\n", error.c_str());
+            if (error.empty()) error = "unknown option '" + std::string(arg) + "'";
+            std::fprintf(stderr, "ltstrain: %s\n", error.c_str());
             return usage();
         }
     }
-    if (lexiconPath.empty() || unitsPath.empty() || outPath.empty()) return usage();
+    if (lexiconPath.empty() || unitsPath.empty() || outPath.empty()) {
+        std::fprintf(stderr, "ltstrain: --lexicon, --units and --out are all needed\n");
+        return usage();
+    }
+
+    for (const std::string& input : {lexiconPath, unitsPath}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(input, outPath, ec)) {
+            std::fprintf(stderr, "ltstrain: --out %s would overwrite the input %s\n", outPath.c_str(), input.c_str());
+            return usage();
+        }
+    }
+    // Training takes minutes: a folder for the model that is not there is
+    // reported before the work, not after it.
+    std::filesystem::path outFolder = std::filesystem::path(outPath).parent_path();
+    std::error_code folderError;
+    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, folderError)) {
+        std::fprintf(stderr, "ltstrain: %s: no such folder\n", outFolder.c_str());
+        return 1;
+    }
 
     std::string error;
     auto units = engine::UnitInventory::load(unitsPath, &error);

@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,15 @@ int usage() {
                  "                      [--big-endian] [--slots N]\n"
                  "       phsbuild lookup [--units FILE] DICTIONARY WORD...\n");
     return 2;
+}
+
+bool takesValue(const std::string& option) {
+    return option == "--lexicon" || option == "--out" || option == "--units" || option == "--slots";
+}
+
+int badArgument(const std::string& problem) {
+    std::fprintf(stderr, "phsbuild: %s\n", problem.c_str());
+    return usage();
 }
 
 std::optional<engine::UnitInventory> loadUnits(const std::string& path) {
@@ -65,12 +75,23 @@ int build(const std::vector<std::string>& args) {
         } else if (arg == "--slots" && hasValue) {
             const std::string& v = args[++i];
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.slotCount);
-            if (ec != std::errc() || end != v.data() + v.size() || options.slotCount == 0) return usage();
+            if (ec != std::errc() || end != v.data() + v.size() || options.slotCount == 0)
+                return badArgument("--slots takes a count of 1 or more, not '" + v + "'");
+        } else if (takesValue(arg)) {
+            return badArgument(arg + " needs a value");
         } else {
-            return usage();
+            return badArgument("unknown argument '" + arg + "'");
         }
     }
-    if (lexiconPaths.empty() || outPath.empty()) return usage();
+    if (lexiconPaths.empty()) return badArgument("--lexicon is missing");
+    if (outPath.empty()) return badArgument("--out is missing");
+    std::vector<std::string> inputs = lexiconPaths;
+    if (!unitsPath.empty()) inputs.push_back(unitsPath);
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(input, outPath, ec))
+            return badArgument("--out " + outPath + " would overwrite the input " + input);
+    }
     auto units = loadUnits(unitsPath);
     if (!units) return 1;
     std::string error;
@@ -85,6 +106,11 @@ int build(const std::vector<std::string>& args) {
     }
     phsbuild::BuildReport report;
     auto entries = phsbuild::dictionaryEntries(phsbuild::mergeLexicons(lexicons), *units, &report);
+    if (report.words == 0) {
+        // An empty dictionary is never what was meant: keep the one there.
+        std::fprintf(stderr, "phsbuild: the lexicons give no words to store; %s is left as it was\n", outPath.c_str());
+        return 1;
+    }
     auto image = engine::buildPhsImage(entries, options, &error);
     if (!image || !engine::writePhsFile(outPath, *image, &error)) {
         std::fprintf(stderr, "phsbuild: %s\n", error.c_str());
@@ -100,15 +126,19 @@ int lookup(const std::vector<std::string>& args) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--units" && i + 1 < args.size()) unitsPath = args[++i];
+        else if (args[i] == "--units") return badArgument("--units needs a value");
         else rest.push_back(args[i]);
     }
-    if (rest.size() < 2) return usage();
+    if (rest.size() < 2) return badArgument("lookup needs a dictionary and at least one word");
     auto units = loadUnits(unitsPath);
     if (!units) return 1;
     std::u16string error;
     auto dict = engine::PhsLoadSilently(rest[0], &error);
     if (!dict) {
-        std::fprintf(stderr, "phsbuild: %s\n", platform::utf16ToUtf8(error).c_str());
+        // System errors name the file already; the format's own do not.
+        std::string why = platform::utf16ToUtf8(error);
+        if (!why.starts_with(rest[0] + ": ")) why = rest[0] + ": " + why;
+        std::fprintf(stderr, "phsbuild: %s\n", why.c_str());
         return 1;
     }
     int status = 0;
@@ -139,5 +169,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "build") return build(args);
     if (command == "lookup") return lookup(args);
-    return usage();
+    if (command == "--help") {
+        usage();
+        return 0;
+    }
+    return badArgument("unknown command '" + command + "'");
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "tools/skinbuild/help_pictures.h"
@@ -33,8 +34,15 @@ int main(int argc, char** argv) {
     // No screen is needed: everything is drawn into images.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: skinbuild <output folder>\n");
+    constexpr const char* kUsage = "usage: skinbuild <output folder>\n";
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option is never taken for a folder to create and draw into.
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+        if (argc == 2) std::fprintf(stderr, "skinbuild: '%s' is not an output folder\n", argv[1]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));

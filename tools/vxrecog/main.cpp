@@ -43,6 +43,11 @@ int usage() {
     return 2;
 }
 
+int badArgument(const std::string& problem) {
+    std::fprintf(stderr, "vxrecog: %s\n", problem.c_str());
+    return usage();
+}
+
 double cpuMilliseconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -59,7 +64,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> wavs;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            std::fprintf(stderr, "vxrecog: %s needs a value\n", arg.c_str());
+            return nullptr;
+        };
         if (arg == "--data") {
             const char* v = value();
             if (!v) return usage();
@@ -75,16 +84,20 @@ int main(int argc, char** argv) {
             if (m == "default") mode = engine::RecognitionMode::Default;
             else if (m == "ranked") mode = engine::RecognitionMode::Ranked;
             else if (m == "alt") mode = engine::RecognitionMode::AlternativeModels;
-            else return usage();
+            else return badArgument("--mode takes default, ranked or alt, not '" + m + "'");
+        } else if (arg == "--help") {
+            usage();
+            return 0;
         } else if (arg == "--listening") {
             holdMode = false;
         } else if (arg.starts_with("--")) {
-            return usage();
+            return badArgument("unknown option '" + arg + "'");
         } else {
             wavs.push_back(arg);
         }
     }
-    if (phraseFile.empty() || wavs.empty()) return usage();
+    if (phraseFile.empty()) return badArgument("--phrases is missing");
+    if (wavs.empty()) return badArgument("no WAV file given");
 
     std::string error;
     auto phrases = vxrecog::readPhraseFile(phraseFile, &error);
@@ -122,8 +135,10 @@ int main(int argc, char** argv) {
             wavError = "the sound is " + std::to_string(sound->sampleRate) + " Hz with " +
                        std::to_string(sound->channels) + " channel(s), not 16000 Hz mono";
         if (!sound || !wavError.empty()) {
-            std::fprintf(stderr, "vxrecog: %s: %s\n", wav.c_str(),
-                         wavError.empty() ? "not a 16-bit PCM WAV file" : wavError.c_str());
+            // The reader's own errors already begin with the path.
+            std::string why = wavError.empty() ? "not a 16-bit PCM WAV file" : wavError;
+            if (!why.starts_with(wav + ": ")) why = wav + ": " + why;
+            std::fprintf(stderr, "vxrecog: %s\n", why.c_str());
             status = 2;
             continue;
         }

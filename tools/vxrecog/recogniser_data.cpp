@@ -12,7 +12,10 @@ std::optional<RecogniserData> loadRecogniserData(const fs::path& folder, bool ne
     std::u16string dictionaryError;
     data.dictionary = engine::PhsLoadSilently(folder / "r.phs", &dictionaryError);
     if (!data.dictionary) {
-        *error = (folder / "r.phs").string() + ": " + platform::utf16ToUtf8(dictionaryError);
+        // System errors name the file already; the format's own do not.
+        const std::string where = (folder / "r.phs").string();
+        std::string why = platform::utf16ToUtf8(dictionaryError);
+        *error = why.starts_with(where + ": ") ? why : where + ": " + why;
         return std::nullopt;
     }
 
