@@ -28,7 +28,8 @@ QString actionText(int action) {
 
 CButtonsDlg::CButtonsDlg(QWidget* parent) : LxPage(QStringLiteral("LX - ") + uiText(141), parent) {
     setFullScreen(false);
-    setSoftKeys(uiText(144), uiText(145));
+    leaveButtonsToControls();
+    setSoftKeys(uiText(144), uiText(145), kIdOk, kIdCancel);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     list_ = new QTreeWidget(this);
@@ -65,7 +66,21 @@ VoiceCallback CButtonsDlg::voiceCallback() {
 
 void CButtonsDlg::onInitDialog() {
     LxPage::onInitDialog();
+    opened_ = appSettings().buttons;
+    accepted_ = false;
     fillList(-1);
+}
+
+void CButtonsDlg::onEndModal() {
+    LxPage::onEndModal();
+    if (accepted_) return;
+    // The choices are made on the live assignments; anything but OK takes
+    // them back. A button added meanwhile is already stored, so it stays
+    // (without an action), as it would come back at the next start anyway.
+    settings::ButtonAssignments restored = opened_;
+    for (const auto& slot : appSettings().buttons.slots())
+        if (!slot.empty()) restored.addUserKey(slot.key, slot.name);
+    appSettings().buttons = restored;
 }
 
 void CButtonsDlg::fillList(int selectSlot) {
@@ -145,7 +160,10 @@ bool CButtonsDlg::onCommand(uint16_t id, uint16_t code) {
                 fillList(-1);
             }
             return true;
-        case kIdOk: endDialog(changed_ ? kIdOk : kIdCancel); return true;
+        case kIdOk:
+            accepted_ = true;
+            endDialog(changed_ ? kIdOk : kIdCancel);
+            return true;
         default: return LxPage::onCommand(id, code);
     }
 }

@@ -2,13 +2,15 @@
 // The button dialog: every filled button slot with the action it carries,
 // a choice of "None" and the fourteen actions, "Set defaults", and adding a
 // hardware button by pressing it ("Button select"). Works on the live
-// assignments; OK (result 1) means they changed and are to be written.
+// assignments; OK (result 1) means they changed and are to be written;
+// Cancel puts back the assignments the dialog opened with.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QTreeWidget>
 
 #include "app/lx_page.h"
+#include "app/settings/button_assignments.h"
 
 namespace lexaro::app {
 
@@ -29,6 +31,7 @@ public:
 
 protected:
     void onInitDialog() override;
+    void onEndModal() override;
     bool onCommand(uint16_t id, uint16_t code) override;
 
 private:
@@ -40,6 +43,8 @@ private:
     QTreeWidget* list_;
     QComboBox* choice_;
     bool changed_ = false;
+    bool accepted_ = false;
+    settings::ButtonAssignments opened_;
 };
 
 // "Button select": waits for a hardware button (all buttons are taken from

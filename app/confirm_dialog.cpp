@@ -11,7 +11,8 @@ CConfirmDialog::CConfirmDialog(const QString& caption, const QString& text, cons
                                QWidget* parent)
     : LxPage(caption, parent) {
     setFullScreen(false);
-    setSoftKeys(yes, no);
+    leaveButtonsToControls();
+    setSoftKeys(yes, no, platform::ui::kIdOk, platform::ui::kIdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 20, 12, 12);
     auto* question = new QLabel(text, this);

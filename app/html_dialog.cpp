@@ -15,7 +15,8 @@ QString programFolderUrl() {
 CHtmlDlg::CHtmlDlg(const QString& title, const QString& html, const QString& baseUrl, QWidget* parent)
     : LxPage(title, parent) {
     setFullScreen(false);
-    setSoftKeys(uiText(144), QString());
+    leaveButtonsToControls();
+    setSoftKeys(uiText(144), QString(), platform::ui::kIdOk);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     view_ = new platform::ui::HtmlView(this);

@@ -40,6 +40,9 @@ public:
     uint32_t engineId() const { return engineId_; }
     void setEngineId(uint32_t id) { engineId_ = id; }
     bool micOn() const { return micOn_; }
+    // Each engine report carries the state, so a report that went astray
+    // (an engine restarted or gone mid-recording) cannot leave it inverted.
+    void setMicOn(bool on) { micOn_ = on; }
     void toggleMic() { micOn_ = !micOn_; }
 
     phrasebook::PhraseBook& phraseBook();

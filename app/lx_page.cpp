@@ -12,7 +12,9 @@ void LxPage::onInitDialog() { registerButtonHotkeys(); }
 
 void LxPage::onEndModal() { unregisterButtonHotkeys(); }
 
-void LxPage::registerButtonHotkeys() { hotkeys_.registerFor(hwnd(), settings::appSettings().buttons); }
+void LxPage::registerButtonHotkeys() {
+    if (takesButtons_) hotkeys_.registerFor(hwnd(), settings::appSettings().buttons);
+}
 
 void LxPage::unregisterButtonHotkeys() { hotkeys_.unregisterAll(); }
 

@@ -26,6 +26,10 @@ public:
     void unregisterButtonHotkeys();
 
 protected:
+    // Dialogs (questions, setup, the About box) leave the buttons to their
+    // own controls, so the joystick moves in their lists and presses their
+    // buttons; only pages take them as hotkeys.
+    void leaveButtonsToControls() { takesButtons_ = false; }
     // Registers the hotkeys; pages that override call it.
     void onInitDialog() override;
     // Gives the hotkeys up when the page closes.
@@ -33,6 +37,7 @@ protected:
 
 private:
     settings::ButtonHotkeys hotkeys_;
+    bool takesButtons_ = true;
 };
 
 }  // namespace lexaro::app

@@ -191,7 +191,7 @@ int32_t CLXMainDlg::onMessage(uint32_t message, uint32_t wParam, uint32_t lParam
             else voiceCallback()(this, wParam);
             return 0;
         case VXM_MICSTATE:
-            app.toggleMic();
+            app.setMicOn(wParam != 0);
             if (target.page && target.page != this) {
                 sendMessage(target.page->hwnd(), VXM_MICSTATE, wParam, lParam);
             } else {
@@ -305,7 +305,7 @@ void CLXMainDlg::showMenu() {
     bool builtIn = settings::appSettings().UILangFile.empty();
     languageMenu.add(kCommandInterfaceLanguageEnglish, QStringLiteral("English"), true, builtIn);
     for (size_t n = 0; n < languages_.size(); ++n) {
-        bool current = interfaceLanguageFileName(languages_[n].name) == settings::appSettings().UILangFile;
+        bool current = utf8ToUtf16(languages_[n].file.filename().string()) == settings::appSettings().UILangFile;
         languageMenu.add(static_cast<uint16_t>(kCommandFirstInterfaceLanguage + n),
                          QString::fromStdU16String(languages_[n].name), true, current);
     }
@@ -347,7 +347,9 @@ void CLXMainDlg::chooseInterfaceLanguage(int command) {
     } else {
         const InterfaceLanguage* language = interfaceLanguageForCommand(languages_, command);
         if (!language) return;
-        settings.UILangFile = interfaceLanguageFileName(language->name);
+        // The listed file's own name: it may differ in letter case from
+        // "Lang<name>.txt", and file names here are case-sensitive.
+        settings.UILangFile = utf8ToUtf16(language->file.filename().string());
     }
     settings.writeAll();
     CLXApp::instance().loadInterfaceLanguage();

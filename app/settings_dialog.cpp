@@ -25,7 +25,8 @@ const std::vector<int>& CLXPropDlg::fontSizes() {
 
 CLXPropDlg::CLXPropDlg(QWidget* parent) : LxPage(QStringLiteral("LX - ") + uiText(109), parent) {
     setFullScreen(false);
-    setSoftKeys(uiText(144), uiText(145));
+    leaveButtonsToControls();
+    setSoftKeys(uiText(144), uiText(145), kIdOk, kIdCancel);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(2);

@@ -663,7 +663,16 @@ void pumpMessages() {
         }
         dispatchMessage(msg);
     }
-    while (takeDueTimer(q, msg)) dispatchMessage(msg);
+    // Each timer at most once per pump: one whose handler outlasts its
+    // interval is due again at once and would otherwise keep the pump (and
+    // the event loop that called it) here for good. The timer descriptor
+    // stays armed for whatever is still due, so the next pump follows.
+    size_t timerBudget;
+    {
+        std::lock_guard lock(q->mutex);
+        timerBudget = q->timers.size();
+    }
+    while (timerBudget-- > 0 && takeDueTimer(q, msg)) dispatchMessage(msg);
     if (q->hasPosted()) q->wake();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/device_screen.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <map>
 
@@ -219,6 +221,19 @@ void DeviceScreen::deviceButton(uint8_t key, bool down) {
     deliverKey(front ? front->hwnd() : 0, key, down);
 }
 
+void DeviceScreen::closeEvent(QCloseEvent* event) {
+    if (pages_.empty()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The pages run in modal loops of their own, which a closed window
+    // would not end: the program would run on with nothing on the screen.
+    // Each page is told to close, the front one first, and handles that as
+    // it handles Cancel; the window goes once the program ends.
+    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) postMessage((*it)->hwnd(), WM_CLOSE, 0, 0);
+    event->ignore();
+}
+
 bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
@@ -231,7 +246,10 @@ bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
     bool down = event->type() == QEvent::KeyPress;
     // Holding a key repeats presses; the buttons' state changes only once.
     if (key->isAutoRepeat() && (code == vk::kRecord || !down)) return isDeviceButton(code);
-    if (isDeviceButton(code) || gxInputOpen() || hotKeyOf(code)) {
+    // Keys typed into a window of its own (a message box, a menu) work that
+    // window; only the device's own window has buttons and hotkeys.
+    bool onDevice = watched == static_cast<QObject*>(windowHandle());
+    if (onDevice && (isDeviceButton(code) || gxInputOpen() || hotKeyOf(code))) {
         deviceButton(code, down);
         return true;
     }

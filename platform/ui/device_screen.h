@@ -47,6 +47,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing the device window closes the pages on it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     DeviceScreen();

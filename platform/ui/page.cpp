@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+#include "platform/keys.h"
 #include "platform/ui/device_screen.h"
 
 namespace lexaro::platform::ui {
@@ -27,7 +28,16 @@ Page::~Page() {
 
 int Page::doModal() {
     DeviceScreen& screen = DeviceScreen::instance();
+    endedWhileInitialising_.reset();
+    initialising_ = true;
     onMessage(WM_INITDIALOG, 0, 0);
+    initialising_ = false;
+    // A page may find while it initialises that it has nothing to show; the
+    // modal loop would start afresh and never hear of it.
+    if (endedWhileInitialising_) {
+        onEndModal();
+        return *endedWhileInitialising_;
+    }
     screen.push(this);
     running_ = true;
     int result = runModal(hwnd_);
@@ -38,6 +48,10 @@ int Page::doModal() {
 }
 
 void Page::endDialog(int result) {
+    if (initialising_) {
+        endedWhileInitialising_ = result;
+        return;
+    }
     if (hwnd_) endModal(hwnd_, result);
 }
 
@@ -53,9 +67,11 @@ void Page::setFullScreen(bool on) {
     if (running_) DeviceScreen::instance().relayout();
 }
 
-void Page::setSoftKeys(const QString& left, const QString& right) {
+void Page::setSoftKeys(const QString& left, const QString& right, uint16_t leftCommand, uint16_t rightCommand) {
     softLeft_ = left;
     softRight_ = right;
+    softLeftCommand_ = leftCommand;
+    softRightCommand_ = rightCommand;
     Q_EMIT titleChanged();
 }
 
@@ -93,14 +109,26 @@ int32_t Page::onMessage(uint32_t message, uint32_t wParam, uint32_t lParam) {
     switch (message) {
         case WM_INITDIALOG: onInitDialog(); return 1;
         case WM_COMMAND: return onCommand(loWord(wParam), hiWord(wParam)) ? 1 : 0;
-        case WM_KEYDOWN: onKeyDown(static_cast<uint8_t>(wParam)); return 0;
+        case WM_KEYDOWN:
+            if (!softKeyCommand(wParam)) onKeyDown(static_cast<uint8_t>(wParam));
+            return 0;
         case WM_KEYUP: onKeyUp(static_cast<uint8_t>(wParam)); return 0;
-        case WM_HOTKEY: onHotKey(static_cast<int>(wParam), static_cast<uint8_t>(hiWord(lParam))); return 0;
+        case WM_HOTKEY: {
+            auto key = static_cast<uint8_t>(hiWord(lParam));
+            if (!softKeyCommand(key)) onHotKey(static_cast<int>(wParam), key);
+            return 0;
+        }
         case WM_TIMER: onTimer(wParam); return 0;
         case WM_SIZE: onSize(loWord(lParam), hiWord(lParam)); return 0;
         case WM_CLOSE: endDialog(kIdCancel); return 0;
         default: return 0;
     }
+}
+
+bool Page::softKeyCommand(uint32_t key) {
+    uint16_t command = key == vk::kF1 ? softLeftCommand_ : key == vk::kF2 ? softRightCommand_ : 0;
+    if (command) postCommand(command);
+    return command != 0;
 }
 
 bool Page::onCommand(uint16_t id, uint16_t) {

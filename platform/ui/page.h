@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "platform/message_box.h"
 #include "platform/window_system.h"
@@ -45,8 +46,10 @@ public:
     void setFullScreen(bool on);
     bool fullScreen() const { return fullScreen_; }
 
-    // Labels of the two soft keys (F1 left, F2 right) while the page is in front.
-    void setSoftKeys(const QString& left, const QString& right);
+    // Labels of the two soft keys (F1 left, F2 right) while the page is in
+    // front, and the commands they give (0: the page handles the key itself).
+    void setSoftKeys(const QString& left, const QString& right, uint16_t leftCommand = 0,
+                     uint16_t rightCommand = 0);
     QString softKeyLeft() const { return softLeft_; }
     QString softKeyRight() const { return softRight_; }
 
@@ -90,11 +93,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Posts the command of a soft key; false when the key gives none.
+    bool softKeyCommand(uint32_t key);
     Hwnd hwnd_ = 0;
     QString title_;
     bool fullScreen_ = true;
     QString softLeft_, softRight_;
+    uint16_t softLeftCommand_ = 0, softRightCommand_ = 0;
     bool running_ = false;
+    // endDialog during WM_INITDIALOG, before the modal loop exists.
+    bool initialising_ = false;
+    std::optional<int> endedWhileInitialising_;
     std::map<uint16_t, QWidget*> controls_;
 };
 

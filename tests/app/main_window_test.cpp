@@ -249,3 +249,67 @@ TEST_F(MainWindow, ButtonHotkeysBelongToThePageInFront) {
     EXPECT_NE(holderAfter, pageWindow);
     EXPECT_FALSE(hotKeyOf(vk::kDown).has_value());  // all gone once the window closed
 }
+
+TEST_F(MainWindow, ClosingTheDeviceWindowEndsTheProgramEvenWithAPageOpen) {
+    test::UiScript script;
+    script.onPage<CLXMainDlg>([](CLXMainDlg& m) { m.postCommand(CLXMainDlg::kExitButton); })
+        .onPage<CConfirmDialog>([](CConfirmDialog&) { DeviceScreen::instance().close(); })
+        // Never ready: if the pages outlive the closed window, the script
+        // times out and unwinds them, and the test fails instead of hanging.
+        .when([] { return false; }, [] {});
+    CLXMainDlg main;
+    script.start();
+    CLXApp::instance().runPage(main, main.voiceCallback());
+    EXPECT_FALSE(script.failed()) << "the pages kept running after the device window was closed";
+    EXPECT_EQ(test::UiScript::frontPage(), nullptr);
+}
+
+TEST_F(MainWindow, TheMicrophoneIndicatorFollowsTheReportedStateNotTheMessageCount) {
+    // An engine that was restarted, or died while recording, leaves reports
+    // unpaired; each report still says what the microphone is doing.
+    test::UiScript script;
+    std::vector<bool> seen;
+    script.onPage<CLXMainDlg>([&](CLXMainDlg& m) {
+        for (uint32_t on : {0u, 1u, 1u, 0u}) {
+            sendMessage(m.hwnd(), VXM_MICSTATE, on, 0);
+            seen.push_back(CLXApp::instance().micOn());
+        }
+    });
+    runMain(script);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(MainWindow, AnInterfaceLanguageFileNamedInOtherLetterCaseIsLoadedWhenChosen) {
+    // The menu lists "Lang*.txt" in any letter case; choosing one must load
+    // that very file, also where file names are case-sensitive.
+    writeUtf16LeFile(programFolder / "langTest.TXT", u"106.Hauptmenü\r\n", true);
+    menus.chooseNext(31801);
+    test::UiScript script;
+    script.onPage<CLXMainDlg>([](CLXMainDlg& m) { m.postCommand(CLXMainDlg::kMenu); })
+        .when([&] { return !menus.shown().empty() && !settings::appSettings().UILangFile.empty(); }, [] {});
+    runMain(script);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(menus.shown()[0].find(31801)->text, "Test");
+    EXPECT_EQ(uiStrings().text(106), u"Hauptmenü");
+}
+
+TEST_F(MainWindow, TheSoftKeysOfTheExitQuestionAnswerIt) {
+    // The soft-key bar shows "Yes" and "No" while the question is in front.
+    test::UiScript script;
+    QString left, right;
+    script.onPage<CLXMainDlg>([](CLXMainDlg& m) { m.postCommand(CLXMainDlg::kExitButton); })
+        .onPage<CConfirmDialog>([&](CConfirmDialog& q) {
+            left = q.softKeyLeft();
+            right = q.softKeyRight();
+            test::pressKey(vk::kF2);  // "No"
+        })
+        .onPage<CLXMainDlg>([](CLXMainDlg& m) { m.postCommand(CLXMainDlg::kExitButton); })
+        .onPage<CConfirmDialog>([](CConfirmDialog&) { test::pressKey(vk::kF1); })  // "Yes"
+        .when([] { return false; }, [] {});  // the program should have ended before this
+    CLXMainDlg main;
+    script.start();
+    EXPECT_EQ(CLXApp::instance().runPage(main, main.voiceCallback()), 1);
+    EXPECT_FALSE(script.failed()) << script.failure();
+    EXPECT_EQ(left, "Yes");
+    EXPECT_EQ(right, "No");
+}

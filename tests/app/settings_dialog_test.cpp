@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -216,4 +217,49 @@ TEST_F(ButtonDialog, AnEngineResultWhileWaitingTakesThePushToTalkKey) {
     ASSERT_FALSE(script.failed()) << script.failure();
     EXPECT_EQ(result - 0x10000, settings::appSettings().buttons.recognitionKey());
     EXPECT_FALSE(gxInputOpen());
+}
+
+TEST_F(ButtonDialog, CancelLeavesTheAssignmentsAsTheyWereButKeepsAnAddedButton) {
+    CButtonsDlg dialog;
+    test::UiScript script;
+    auto& buttons = settings::appSettings().buttons;
+    ASSERT_EQ(buttons.actionOfKey(vk::kUp), settings::kScrollUp);
+    int32_t sayKey = buttons.keyOfAction(settings::kSayTranslation);
+    auto* choice = dialog.controlAs<QComboBox>(CButtonsDlg::kChoice);
+    script.onPage<CButtonsDlg>([&](CButtonsDlg& d) { d.list()->setCurrentItem(rowOfKey(d, vk::kUp)); })
+        .when([&] { return choice->currentText() == "Scroll up"; },
+              [&] { choice->setCurrentIndex(choice->findData(settings::kSayTranslation)); })
+        .when([&] { return buttons.actionOfKey(vk::kUp) == settings::kSayTranslation; },
+              [&] { dialog.postCommand(CButtonsDlg::kAdd); })
+        .onPage<CButtonSelectDlg>([](CButtonSelectDlg&) { test::pressKey('Q'); })
+        .onPage<CButtonsDlg>([&](CButtonsDlg& d) { d.postCommand(kIdCancel); });
+    script.start();
+    CLXApp::instance().runPage(dialog, dialog.voiceCallback());
+    ASSERT_FALSE(script.failed()) << script.failure();
+    EXPECT_EQ(buttons.actionOfKey(vk::kUp), settings::kScrollUp);
+    EXPECT_EQ(buttons.keyOfAction(settings::kSayTranslation), sayKey);
+    // The added button was stored at once; it stays, without an action.
+    EXPECT_NE(buttons.slotOfKey('Q'), settings::kNoSlot);
+    EXPECT_EQ(buttons.actionOfKey('Q'), settings::kActionNone);
+}
+
+TEST_F(SettingsDialog, TheJoystickMovesInItsListsRatherThanActingAsAPageButton) {
+    // Joystick down is "Scroll down" on the pages; in this dialog it is the
+    // list's own key, as for any dialog that its opener makes way for.
+    CLXPropDlg dialog;
+    test::UiScript script;
+    int rowAfter = -1;
+    auto* sources = dialog.controlAs<QListWidget>(CLXPropDlg::kSourceList);
+    script.onPage<CLXPropDlg>([&](CLXPropDlg&) {
+              sources->setCurrentRow(0);
+              sources->setFocus();
+          })
+        .when([&] { return sources->hasFocus(); },
+              [&] { QTest::keyClick(DeviceScreen::instance().windowHandle(), Qt::Key_Down); })
+        .then([&] {
+            rowAfter = sources->currentRow();
+            dialog.postCommand(kIdCancel);
+        });
+    run(dialog, script);
+    EXPECT_EQ(rowAfter, 1);
 }

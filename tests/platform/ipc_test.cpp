@@ -125,6 +125,25 @@ TEST(Windows, SendPostTimerAndModalWithinOneThread) {
     EXPECT_FALSE(sendMessage(dialog, WM_USER, 0, 0).has_value());
 }
 
+TEST(Windows, ASlowTimerDoesNotKeepThePumpFromReturning) {
+    // A program with its own event loop pumps whenever the queue wakes it;
+    // a timer whose handler outlasts its interval is due again at once and
+    // must wait for the next pump, or nothing else would ever run.
+    int ticks = 0;
+    Hwnd window = createWindow([&](Hwnd h, uint32_t msg, uint32_t, uint32_t) -> int32_t {
+        if (msg != WM_TIMER) return 0;
+        std::this_thread::sleep_for(3ms);
+        if (++ticks == 20) killTimer(h, 9);  // ends the loop this test guards against
+        return 0;
+    });
+    ASSERT_TRUE(setTimer(window, 9, 1));
+    ASSERT_TRUE(waitMessage(1000));
+    pumpMessages();
+    EXPECT_EQ(ticks, 1);
+    killTimer(window, 9);
+    destroyWindow(window);
+}
+
 TEST(Windows, NestedModalLoopsEndInnermostFirst) {
     Hwnd outer = createWindow([](Hwnd, uint32_t, uint32_t, uint32_t) { return 0; });
     Hwnd inner = createWindow([&](Hwnd h, uint32_t msg, uint32_t, uint32_t) -> int32_t {

@@ -188,3 +188,58 @@ TEST_F(Toolkit, HtmlViewReportsTheExactHrefAndLoadsPicturesFromFiles) {
     QVariant image = view.document()->resource(QTextDocument::ImageResource, QUrl("pic.png"));
     EXPECT_TRUE(image.isValid());
 }
+
+namespace {
+
+// A page that finds during its initialisation that it has nothing to show.
+class GivesUpAtOnce : public Page {
+public:
+    GivesUpAtOnce() : Page("Gives up") {}
+    bool endedModal = false;
+
+protected:
+    void onInitDialog() override { endDialog(3); }
+    void onEndModal() override { endedModal = true; }
+};
+
+}  // namespace
+
+TEST_F(Toolkit, APageEndedWhileItInitialisesReturnsAtOnce) {
+    GivesUpAtOnce page;
+    test::UiScript watchdog;  // unwinds the page if it hangs, so the test fails instead
+    watchdog.when([] { return false; }, [] {});
+    watchdog.start();
+    EXPECT_EQ(page.doModal(), 3);
+    EXPECT_FALSE(watchdog.failed()) << "the page stayed open after it ended itself";
+    EXPECT_TRUE(page.endedModal);
+    EXPECT_FALSE(page.running());
+    EXPECT_EQ(test::UiScript::frontPage(), nullptr);
+}
+
+TEST_F(Toolkit, KeysTypedIntoAWindowOfItsOwnAreNotTakenAsThePagesHotkeys) {
+    // A message box is a window of its own: a key there works the box, even
+    // while the page behind it holds that key as a hotkey.
+    ProbePage page("Behind a box");
+    QWidget box;
+    auto* answer = new QPushButton("OK", &box);
+    answer->setDefault(true);
+    bool answered = false;
+    QObject::connect(answer, &QPushButton::clicked, [&] { answered = true; });
+    test::UiScript script;
+    script.onPage<ProbePage>([&](ProbePage& p) {
+              ASSERT_TRUE(registerHotKey(p.hwnd(), vk::kSpace, kModWin, vk::kSpace));
+              box.show();
+              answer->setFocus();
+          })
+        .when([&] { return box.isVisible(); },
+              [&] { QTest::keyClick(box.windowHandle(), Qt::Key_Space); })
+        .then([&] {
+            unregisterHotKey(page.hwnd(), vk::kSpace);
+            page.postCommand(9);
+        });
+    script.start();
+    page.doModal();
+    ASSERT_FALSE(script.failed()) << script.failure();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(page.hotkeys.empty());
+}
