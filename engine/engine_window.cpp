@@ -14,6 +14,11 @@ constexpr int kCompactHeight = 38;
 constexpr int kDetailsHeight = 133;
 }  // namespace
 
+void EngineWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (dialog_) postMessage(dialog_, WM_CLOSE, 0, 0);
+}
+
 EngineWindow::EngineWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QString::fromUtf16(u"Speech Recognition System"));
     auto* grid = new QGridLayout(this);

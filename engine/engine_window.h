@@ -2,6 +2,7 @@
 // The engine's small window: the last result, the hold and microphone
 // switches and the list of ranked phrases behind "Details".
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,11 @@ public:
     void appendResultLine(std::u16string_view text) override;
     void setSuggestions(const std::vector<std::u16string>& ranked) override;
     void refresh() override;
+
+protected:
+    // The window's own close button ends the engine, as WM_CLOSE does; the
+    // window itself goes when the engine has given the key back and ends.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void command(uint32_t id);

@@ -2,8 +2,11 @@
 // test's thread registers, answers the polls and receives the reports.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <memory>
 #include <thread>
 
+#include "engine/engine_window.h"
 #include "engine/push_to_talk_key.h"
 #include "engine/voxeng_dialog.h"
 #include "enginelink/client_api.h"
@@ -250,4 +253,20 @@ TEST_F(EngineDialog, AHotkeyChangeMovesTheShellRegistration) {
 TEST_F(EngineDialog, WmCloseEndsTheModalRun) {
     postMessage(engineWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(dialog->run(), 0);
+}
+
+TEST_F(EngineDialog, ItsWindowsCloseButtonEndsTheEngine) {
+    int argc = 1;
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
+    EngineWindow window;
+    window.attach(engineWindow, &dialog->state().holdMode, dialog->listeningFlag());
+    window.show();
+    window.close();
+    Msg m;
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.hwnd, engineWindow);
+    EXPECT_EQ(m.message, static_cast<uint32_t>(WM_CLOSE));
 }
