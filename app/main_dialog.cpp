@@ -33,6 +33,9 @@ using namespace lexaro::platform::ui;
 namespace {
 
 constexpr int kVoiceCommandDelayMs = 300;
+// How often the main window looks whether its engine is still there.
+constexpr uint32_t kEngineWatchTimer = 0x4C58;
+constexpr uint32_t kEngineWatchMs = 1000;
 
 }  // namespace
 
@@ -113,11 +116,38 @@ void CLXMainDlg::setLabelTexts() {
 
 void CLXMainDlg::onInitDialog() {
     LxPage::onInitDialog();
-    CLXApp& app = CLXApp::instance();
-    app.setEngineId(static_cast<uint32_t>(AddRegisterApplication(hwnd())));
-    NotifyHotkeyChange(settings::appSettings().buttons.recognitionKey() & 0xFF);
+    registerWithEngine();
+    setTimer(hwnd(), kEngineWatchTimer, kEngineWatchMs);
     fillList();
     postCommand(kSelectFirstRow);
+}
+
+void CLXMainDlg::registerWithEngine() {
+    CLXApp& app = CLXApp::instance();
+    app.setEngineId(static_cast<uint32_t>(AddRegisterApplication(hwnd())));
+    engineSeen_ = findWindow(kEngineWindowTitle);
+    NotifyHotkeyChange(settings::appSettings().buttons.recognitionKey() & 0xFF);
+}
+
+void CLXMainDlg::onTimer(uint32_t id) {
+    if (id == kEngineWatchTimer) watchEngine();
+    else LxPage::onTimer(id);
+}
+
+// An engine that ends (closed by the user, or crashed) takes the
+// registration with it; a new engine knows nothing of this program. Each
+// engine window is tried once, so a failing registration does not repeat
+// its message every second.
+void CLXMainDlg::watchEngine() {
+    const Hwnd engine = findWindow(kEngineWindowTitle);
+    if (engine == engineSeen_) return;
+    CLXApp& app = CLXApp::instance();
+    app.setEngineId(kNotRegistered);
+    if (app.micOn()) onMessage(VXM_MICSTATE, 0, 0);  // it cannot report the end any more
+    engineSeen_ = engine;
+    if (!engine) return;
+    registerWithEngine();
+    SetPrgOwner(static_cast<int>(app.engineId()));
 }
 
 void CLXMainDlg::fillList() {

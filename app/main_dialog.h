@@ -65,9 +65,12 @@ protected:
     void onKeyDown(uint8_t key) override;
     void onHotKey(int id, uint8_t key) override;
     void onSize(int width, int height) override;
+    void onTimer(uint32_t id) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void registerWithEngine();
+    void watchEngine();
     void fillList();
     void layoutControls();
     void handleButtonKey(int32_t key, bool keyDown);
@@ -80,6 +83,9 @@ private:
     void activateSelectedRow();
 
     QTreeWidget* list_;
+    // The engine window this program registered with (or tried to): when
+    // it goes, speech is off; when an engine window appears, it registers.
+    uint32_t engineSeen_ = 0;
     SkinnedControl* exit_;
     SkinnedControl* menu_;
     SkinnedControl* about_;

@@ -18,7 +18,11 @@ std::mutex g_requestsMutex;
 std::vector<Request> g_requests;
 }  // namespace
 
-FakeEngine::FakeEngine() {
+FakeEngine::FakeEngine() { start(); }
+
+void FakeEngine::start() {
+    if (thread_.joinable()) return;
+    window_ = 0;
     thread_ = std::thread([this] {
         window_ = createWindow([this](Hwnd, uint32_t msg, uint32_t w, uint32_t l) -> int32_t {
             switch (msg) {
@@ -52,7 +56,10 @@ FakeEngine::FakeEngine() {
     while (!window_) std::this_thread::yield();
 }
 
-FakeEngine::~FakeEngine() {
+FakeEngine::~FakeEngine() { stop(); }
+
+void FakeEngine::stop() {
+    if (!thread_.joinable()) return;
     postMessage(window_, kQuit, 0, 0);
     thread_.join();
 }

@@ -19,6 +19,11 @@ public:
     FakeEngine();
     ~FakeEngine();
 
+    // The engine ends (its window goes), and a new one starts, as when the
+    // user closes the engine and starts it again.
+    void stop();
+    void start();
+
     platform::Hwnd window() const { return window_; }
     std::vector<uint32_t> hotkeys() const;
     int registrations() const { return registrations_; }

@@ -97,6 +97,23 @@ TEST_F(MainWindow, RegistersWithTheEngineAndListsTheNineServices) {
     EXPECT_TRUE(test::waitUntil([&] { return engine.unregistrations() == 1; }));
 }
 
+TEST_F(MainWindow, AnEngineThatEndsTurnsSpeechOffAndANewOneIsRegisteredWith) {
+    test::UiScript script;
+    script.onPage<CLXMainDlg>([&](CLXMainDlg& m) { engine.sendLater(m.hwnd(), VXM_MICSTATE, 1); })
+        .when([] { return CLXApp::instance().micOn(); }, [&] { engine.stop(); })
+        .when([] { return !CLXApp::instance().micOn(); },
+              [&] {
+                  EXPECT_EQ(CLXApp::instance().engineId(), kNotRegistered);
+                  engine.start();
+              })
+        .when([&] { return engine.registrations() == 2; }, [] {});
+    runMain(script);
+    EXPECT_EQ(CLXApp::instance().engineId(), 0u);
+    // The new engine is told the recognition key as well.
+    ASSERT_EQ(engine.hotkeys().size(), 2u);
+    EXPECT_EQ(engine.hotkeys().back(), 0xC5u);
+}
+
 TEST_F(MainWindow, FillAreaOffersTheTenCommandsRanked) {
     test::UiScript script;
     PhraseList list;
