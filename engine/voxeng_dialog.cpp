@@ -40,6 +40,7 @@ Hwnd CVoxengDlg::create() {
                            kEngineWindowTitle, true);
     state_.holdMode = true;
     setTimer(window_, kPollTimerId, kPollIntervalMs);
+    setTimer(window_, kClientWatchTimerId, kClientWatchIntervalMs);
     return window_;
 }
 
@@ -50,7 +51,10 @@ int CVoxengDlg::run() {
 
 int32_t CVoxengDlg::onMessage(Hwnd h, uint32_t msg, uint32_t wParam, uint32_t lParam) {
     switch (msg) {
-        case WM_TIMER: poll_->tick(wParam == kPollTimerId); return 0;
+        case WM_TIMER:
+            if (wParam == kClientWatchTimerId) dropEndedClients();
+            else poll_->tick(wParam == kPollTimerId);
+            return 0;
         case MM_WIM_DATA: poll_->onListeningBlock(wParam, lParam); return 0;
         case VXM_HOTKEY: changeKey(static_cast<uint8_t>(wParam & 0xFF)); return 0;
         case VXM_REGISTER: registerClient(wParam, lParam); return 0;
@@ -85,6 +89,19 @@ void CVoxengDlg::unregisterClient(int id) {
     if (id == -1) return;
     clients_.remove(id);
     if (clients_.count() == 0) closeEngine();
+}
+
+// A client that crashed or was killed never unregisters: without this the
+// engine would run on for good, holding the push-to-talk key away from the
+// shell, after its last client has gone.
+void CVoxengDlg::dropEndedClients() {
+    bool dropped = false;
+    for (int slot = clients_.count() - 1; slot >= 0; --slot) {
+        if (isWindow(clients_.windowAt(slot))) continue;
+        clients_.remove(clients_.idAt(slot));
+        dropped = true;
+    }
+    if (dropped && clients_.count() == 0) closeEngine();
 }
 
 void CVoxengDlg::changeKey(uint8_t key) {

@@ -25,6 +25,9 @@ inline constexpr uint32_t kCmdHoldSwitch = 1027;
 
 inline constexpr uint32_t kPollTimerId = 777;
 inline constexpr uint32_t kPollIntervalMs = 100;
+// How often the engine looks for clients that ended without unregistering.
+inline constexpr uint32_t kClientWatchTimerId = 778;
+inline constexpr uint32_t kClientWatchIntervalMs = 1000;
 
 class CVoxengDlg {
 public:
@@ -49,6 +52,7 @@ private:
     int32_t onMessage(platform::Hwnd h, uint32_t msg, uint32_t wParam, uint32_t lParam);
     void registerClient(uint32_t window, uint32_t replyThread);
     void unregisterClient(int id);
+    void dropEndedClients();
     void changeKey(uint8_t key);
     void toggleMicrophone();
     void closeEngine();

@@ -250,6 +250,27 @@ TEST_F(EngineDialog, AHotkeyChangeMovesTheShellRegistration) {
     EXPECT_FALSE(RegKey::open(Hive::LocalMachine, base + "\\40c1"));
 }
 
+TEST_F(EngineDialog, ClientsThatEndedWithoutUnregisteringAreDroppedAndTheLastClosesTheEngine) {
+    Client owner(u"Owner"), other(u"Other");
+    registerClient(other);
+    registerClient(owner);
+    auto watch = [&] { sendMessage(engineWindow, WM_TIMER, kClientWatchTimerId, 0); };
+    watch();  // everyone alive: nothing changes
+    EXPECT_EQ(dialog->clients().count(), 2);
+
+    destroyWindow(owner.window);  // the owner crashed
+    watch();
+    ASSERT_TRUE(isWindow(engineWindow));
+    EXPECT_EQ(dialog->clients().count(), 1);
+    EXPECT_EQ(dialog->clients().ownerId(), -1);  // no polls go to a window that is gone
+    EXPECT_EQ(dialog->clients().windowAt(0), other.window);
+
+    destroyWindow(other.window);
+    watch();
+    EXPECT_FALSE(isWindow(engineWindow));
+    EXPECT_EQ(findWindow(kEngineWindowTitle), 0u);
+}
+
 TEST_F(EngineDialog, WmCloseEndsTheModalRun) {
     postMessage(engineWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(dialog->run(), 0);
