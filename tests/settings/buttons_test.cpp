@@ -122,7 +122,7 @@ TEST(ButtonDefaults, RecognitionKeyFallsBackTo197) {
     AppSettings s = startedSettings();
     EXPECT_EQ(s.buttons.recognitionKey(), 197);
     int slot = s.buttons.slotOfKey(197);
-    EXPECT_EQ(slot, kFirstUserSlot);
+    ASSERT_EQ(slot, kFirstUserSlot);
     EXPECT_EQ(s.buttons.slots()[slot].name, u"'\u00C5' (Key-197)");
 }
 
