@@ -100,10 +100,28 @@ IconvCache& cache() {
     return instance;
 }
 
+// Bytes of one input unit that iconv refused: a single byte of an 8-bit or
+// multi-byte page, or one UTF-16LE character (a whole surrogate pair when
+// both halves are there, so that one character gets one mark).
+using UnitLength = size_t (*)(const char* at, size_t left);
+
+size_t oneByte(const char*, size_t) { return 1; }
+
+size_t oneUtf16Character(const char* at, size_t left) {
+    auto unit = [at](size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(at[i]) |
+                                     (static_cast<unsigned char>(at[i + 1]) << 8));
+    };
+    if (left >= 4 && unit(0) >= 0xD800 && unit(0) <= 0xDBFF && unit(2) >= 0xDC00 &&
+        unit(2) <= 0xDFFF)
+        return 4;
+    return 2;
+}
+
 // Converts with iconv, replacing each unconvertible input unit by `fill`
-// (already in the target encoding) and skipping `inUnit` bytes of input.
+// (already in the target encoding).
 std::string convert(const std::string& to, const std::string& from, std::string_view in,
-                    std::string_view fill, size_t inUnit, bool* lossless) {
+                    std::string_view fill, UnitLength unitAt, bool* lossless) {
     if (lossless) *lossless = true;
     iconv_t cd = cache().get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -112,39 +130,39 @@ std::string convert(const std::string& to, const std::string& from, std::string_
     }
     std::lock_guard lock(cache().mutex());
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
-    out.resize(in.size() * 4 + 16);
+    std::string out(in.size() * 4 + 16, '\0');
+    size_t used = 0;
+    // Converts into the free end of `out`, growing it while iconv wants
+    // room. Without input it writes out what the converter holds back: the
+    // Hebrew and Vietnamese pages keep a letter until they know whether a
+    // combining mark follows. Returns 0 or iconv's error.
+    auto run = [&](char** inPtr, size_t* inLeft) {
+        for (;;) {
+            char* outPtr = out.data() + used;
+            size_t outLeft = out.size() - used;
+            size_t r = iconv(cd, inPtr, inLeft, &outPtr, &outLeft);
+            int error = errno;
+            used = out.size() - outLeft;
+            if (r != static_cast<size_t>(-1)) return 0;
+            if (error != E2BIG) return error;
+            out.resize(out.size() * 2);
+        }
+    };
     char* inPtr = const_cast<char*>(in.data());
     size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    while (inLeft > 0) {
-        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) {
-            size_t used = static_cast<size_t>(outPtr - out.data());
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
-            continue;
-        }
-        // EILSEQ or EINVAL: an input unit this page cannot map.
+    while (run(&inPtr, &inLeft) != 0) {
+        // EILSEQ or EINVAL: an input unit this page cannot map. What came
+        // before it goes out first, then its mark.
         if (lossless) *lossless = false;
-        size_t skip = std::min(inUnit, inLeft);
+        run(nullptr, nullptr);
+        size_t skip = std::min(unitAt(inPtr, inLeft), inLeft);
         inPtr += skip;
         inLeft -= skip;
-        if (outLeft < fill.size() + 8) {
-            size_t used = static_cast<size_t>(outPtr - out.data());
-            out.resize(out.size() * 2 + fill.size());
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
-        }
-        std::memcpy(outPtr, fill.data(), fill.size());
-        outPtr += fill.size();
-        outLeft -= fill.size();
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (out.size() - used < fill.size()) out.resize(out.size() * 2 + fill.size());
+        std::memcpy(out.data() + used, fill.data(), fill.size());
+        used += fill.size();
     }
-    size_t used = out.size() - outLeft;
+    run(nullptr, nullptr);
     out.resize(used);
     return out;
 }
@@ -173,19 +191,25 @@ int oemCodePage() { return configuredPage("OEMCP", 437); }
 
 std::u16string toUtf16(std::string_view bytes, int codePage, bool* lossless) {
     auto name = iconvNameOf(codePage);
-    if (name.empty()) name = "CP1252";
+    bool known = !name.empty();
+    if (!known) name = "CP1252";
     static const std::string fill("\xFD\xFF", 2);  // U+FFFD little-endian
-    std::string out = convert("UTF-16LE", name, bytes, fill, 1, lossless);
+    std::string out = convert("UTF-16LE", name, bytes, fill, oneByte, lossless);
+    // Read through a stand-in page, the text may not be what was written.
+    if (!known && lossless) *lossless = false;
     return utf16FromLeBytes(reinterpret_cast<const uint8_t*>(out.data()), out.size());
 }
 
 std::string fromUtf16(std::u16string_view text, int codePage, bool* lossless) {
     auto name = iconvNameOf(codePage);
-    if (name.empty()) name = "CP1252";
+    bool known = !name.empty();
+    if (!known) name = "CP1252";
     auto le = utf16ToLeBytes(text, false);
-    return convert(name, "UTF-16LE",
-                   std::string_view(reinterpret_cast<const char*>(le.data()), le.size()), "?", 2,
-                   lossless);
+    auto out = convert(name, "UTF-16LE",
+                       std::string_view(reinterpret_cast<const char*>(le.data()), le.size()), "?",
+                       oneUtf16Character, lossless);
+    if (!known && lossless) *lossless = false;
+    return out;
 }
 
 }  // namespace lexaro::platform

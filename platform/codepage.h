@@ -23,7 +23,8 @@ int ansiCodePage();
 int oemCodePage();
 
 // Conversions. Bytes that the page cannot map become U+FFFD (to UTF-16) or
-// '?' (from UTF-16); `lossless` reports whether that happened.
+// '?' (from UTF-16), one '?' per character; `lossless` reports whether that
+// happened. An unknown page converts as 1252 and is never lossless.
 std::u16string toUtf16(std::string_view bytes, int codePage, bool* lossless = nullptr);
 std::string fromUtf16(std::u16string_view text, int codePage, bool* lossless = nullptr);
 

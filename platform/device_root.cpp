@@ -119,6 +119,9 @@ fs::path programDir() {
 }
 
 fs::path mapPath(std::string_view path) {
+    // The system stops reading a path at its first NUL; map no more than it
+    // will see, or a ".." behind a NUL would pass for a name.
+    path = path.substr(0, path.find('\0'));
     // Real paths already inside this device or beside the programs.
     if (!path.empty() && path.front() == '/') {
         std::string slashed(path);

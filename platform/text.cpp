@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_lock.h"
+
 namespace lexaro::platform {
 
 namespace {
@@ -64,12 +66,16 @@ std::u16string utf8ToUtf16(std::string_view in) {
             continue;
         }
         i += extra + 1;
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        // Overlong forms would smuggle "/" or NUL past checks made on the
+        // bytes; encoded surrogates would leave half a pair in the text.
+        static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        bool invalid = cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
+        if (invalid) {
+            out += static_cast<char16_t>(kReplacement);
+        } else if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
             out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else if (cp > 0x10FFFF) {
-            out += static_cast<char16_t>(kReplacement);
         } else {
             out += static_cast<char16_t>(cp);
         }
@@ -139,14 +145,12 @@ std::optional<std::u16string> readUtf16LeFile(const std::filesystem::path& path,
 
 bool writeUtf16LeFile(const std::filesystem::path& path, std::u16string_view text,
                       bool withByteOrderMark) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     std::u16string all;
     if (withByteOrderMark) all += u'\xFEFF';
     all += text;
     auto bytes = utf16ToLeBytes(all, false);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    // A full card or a crash part-way must not cost the previous file.
+    return writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 std::u16string asciiLower(std::u16string_view text) {

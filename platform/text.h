@@ -29,6 +29,7 @@ std::optional<size_t> terminatedLength(const uint8_t* field, size_t fieldBytes);
 // kept in the text (callers decide what it means).
 std::optional<std::u16string> readUtf16LeFile(const std::filesystem::path& path,
                                               size_t maxBytes = SIZE_MAX);
+// Replaces the file whole or, on failure, leaves it as it was.
 bool writeUtf16LeFile(const std::filesystem::path& path, std::u16string_view text,
                       bool withByteOrderMark);
 

@@ -71,3 +71,21 @@ TEST(DevicePaths, ExistingNamesMatchWithoutRegardToCase) {
     std::ofstream(dataDir() / "Guides" / "Paris.TRP") << "x";
     EXPECT_EQ(mapPath(std::string_view(R"(\guides\paris.trp)")), dataDir() / "Guides" / "Paris.TRP");
 }
+
+// The system reads a path only up to its first NUL, so a NUL must not hide
+// a ".." from the mapping: "<root>/..\0x" would otherwise be taken for a
+// name inside the root and open the folder above it.
+TEST(DevicePaths, ANulEndsThePath) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        deviceRoot().string() + "/..\0x"s,
+        deviceRoot().string() + "/data/../..\0/x"s,
+        programDir().string() + "/..\0"s,
+        "\\My Documents\\..\\..\0"s,
+    };
+    for (const auto& p : cases) {
+        fs::path seen = mapPath(std::string_view(p)).c_str();  // what open() gets
+        EXPECT_TRUE(inside(seen, deviceRoot()) || inside(seen, programDir())) << seen;
+    }
+    EXPECT_EQ(mapPath(std::string_view("\\notes.txt\0.exe"s)), dataDir() / "notes.txt");
+}
