@@ -24,6 +24,10 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     export XDG_RUNTIME_DIR=$runtime
 fi
 cleanup() {
+    # Interrupted: the programs go before their screen and services, and the
+    # engine, left without a client, ends by itself and gives its key back.
+    pkill -TERM -f "^$bin/LX" 2>/dev/null
+    for _ in $(seq 30); do pgrep -f "^$bin/voxeng" >/dev/null || break; sleep 0.1; done
     [[ ${#pids[@]} -gt 0 ]] && kill "${pids[@]}" 2>/dev/null
     [[ -n $runtime ]] && rm -rf "$runtime"
     true

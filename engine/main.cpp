@@ -11,6 +11,7 @@
 #include "engine/voxeng_dialog.h"
 #include "platform/device_root.h"
 #include "platform/qt/qt_message_pump.h"
+#include "platform/termination_signals.h"
 #include "platform/window_system.h"
 
 using namespace lexaro;
@@ -21,6 +22,7 @@ constexpr int kNoDictionary = -2;
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::blockTerminationSignals();
     QApplication app(argc, argv);
     app.setApplicationName("voxeng");
     platform::qt::MessagePump pump;
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     engine::CVoxengDlg dialog(sound, *recognition, window, key);
     sound.followHoldMode(&dialog.state().holdMode);
     platform::Hwnd hwnd = dialog.create();
+    platform::watchTerminationSignals([hwnd] { platform::postMessage(hwnd, platform::WM_CLOSE, 0, 0); });
     window.attach(hwnd, &dialog.state().holdMode, dialog.listeningFlag());
     window.show();
     dialog.run();

@@ -3,11 +3,15 @@
 // shell's buttons as they were.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 
+#include "enginelink/hypo_protocol.h"
 #include "platform/device_root.h"
 #include "platform/registry.h"
+#include "platform/window_system.h"
 #include "tests/support/device_fixture.h"
 
 using namespace lexaro;
@@ -57,3 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"DamagedModels", {"r.phs", "cd.hmm", "cd1.hmm"}, "cd1.hmm", 1,
                                 "Input models file  was not found or damage."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineStop, ASignalEndsItAsItsCloseButtonDoesAndTheKeyGoesBack) {
+    const char* recordKey = R"(Software\Microsoft\Shell\Keys\40C5)";
+    RegKey::create(Hive::LocalMachine, recordKey)->setString("Name", u"Record");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        test::ChildProcess engine(test::binDir() / "voxeng", {});
+        ASSERT_TRUE(test::waitUntil([] { return findWindow(enginelink::kEngineWindowTitle) != 0; }));
+        EXPECT_FALSE(RegKey::open(Hive::LocalMachine, recordKey));  // taken while it runs
+        ::kill(engine.pid(), signal);
+        EXPECT_EQ(engine.wait(), 0);
+        EXPECT_TRUE(RegKey::open(Hive::LocalMachine, recordKey));
+        EXPECT_EQ(findWindow(enginelink::kEngineWindowTitle), 0u);
+    }
+}
