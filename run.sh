@@ -37,7 +37,9 @@ trap cleanup EXIT
 # Without a desktop the programs still run, on a virtual screen.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "No display found: running on a virtual X screen (:99)."
-    Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+    # In a session of its own: Ctrl-C reaches the programs, which close in
+    # order, while their screen stays until cleanup takes it down.
+    setsid Xvfb :99 -screen 0 1280x1024x24 >/dev/null 2>&1 &
     pids+=($!)
     export DISPLAY=:99
     sleep 1
