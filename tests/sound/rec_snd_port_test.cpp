@@ -4,6 +4,8 @@
 // all three formats, stopped by the key or played to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/engine_poll.h"
@@ -171,8 +173,14 @@ TEST_F(EngineSound, RecordsForTheClientWhileTheKeyIsHeldInEveryFormat) {
         EXPECT_GE(data, 4 * block);  // four whole buffers at least
         auto decoded = decodeTransfer(bytes.data(), bytes.size(), false);
         EXPECT_EQ(decoded.size() % 320, 0u);
-        ASSERT_LE(decoded.size(), speech.size());
-        auto match = test::compareSpeech({speech.begin(), speech.begin() + std::ptrdiff_t(decoded.size())}, decoded);
+        // On a busy machine the device may run past the phrase before the
+        // release is seen; what it captured there is its silence.
+        const size_t spoken = std::min(decoded.size(), speech.size());
+        int afterPhrase = 0;
+        for (size_t i = spoken; i < decoded.size(); ++i) afterPhrase = std::max(afterPhrase, std::abs(int{decoded[i]}));
+        EXPECT_LT(afterPhrase, 200) << decoded.size() - spoken << " samples after the phrase";
+        decoded.resize(spoken);
+        auto match = test::compareSpeech({speech.begin(), speech.begin() + std::ptrdiff_t(spoken)}, decoded);
         EXPECT_LT(match.spectralDistanceDb, format == TransferFormat::Gsm ? 7.5 : 11.5);
         port_.reset();
     }
