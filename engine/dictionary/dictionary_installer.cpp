@@ -74,21 +74,18 @@ bool installNewestDictionary(const fs::path& directory, const DictionaryCheck& l
     const NumberedFile& winner = *std::max_element(
         files.begin(), files.end(), [](const NumberedFile& a, const NumberedFile& b) { return a.number < b.number; });
 
-    if (winner.number > 0) {
-        const uintmax_t size = fs::file_size(winner.path, ec);
-        if (!ec && size > 0 && !loads(winner.path)) {
-            std::fprintf(stderr, "%s is not a dictionary the engine can load; keeping %s\n",
-                         winner.path.string().c_str(), kDictionaryFileName);
-            return false;
-        }
+    std::error_code sizeError;
+    const bool installable = winner.number > 0 && fs::file_size(winner.path, sizeError) > 0 && !sizeError;
+    if (installable && !loads(winner.path)) {
+        std::fprintf(stderr, "%s is not a dictionary the engine can load; keeping %s\n",
+                     winner.path.string().c_str(), kDictionaryFileName);
+        return false;
     }
 
     for (const NumberedFile& f : files)
         if (f.number > 0 && f.number < winner.number) fs::resize_file(f.path, 0, ec);
 
-    if (winner.number == 0) return false;
-    uintmax_t size = fs::file_size(winner.path, ec);
-    if (ec || size == 0) return false;
+    if (!installable) return false;
     // One rename replaces the old dictionary, so there is never a moment
     // without an "r.phs".
     fs::rename(winner.path, directory / kDictionaryFileName, ec);

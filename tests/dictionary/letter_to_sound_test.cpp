@@ -12,6 +12,7 @@
 #include "engine/dictionary/letter_to_sound.h"
 #include "engine/dictionary/lts_model.h"
 #include "engine/dictionary/number_words.h"
+#include "tests/dictionary/phs_fixtures.h"
 #include "tests/support/device_fixture.h"
 #include "tools/ltstrain/lts_trainer.h"
 
@@ -19,13 +20,6 @@ namespace lexaro::test {
 namespace {
 
 using namespace engine;
-
-UnitInventory shippedUnits() {
-    std::string error;
-    auto inv = UnitInventory::load(binDir() / "units.txt", &error);
-    EXPECT_TRUE(inv) << error;
-    return *inv;
-}
 
 // A regular little language: each letter (or "sh", "ee") has one sound.
 const char* kLexicon =

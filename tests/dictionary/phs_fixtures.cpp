@@ -1,5 +1,6 @@
 #include "tests/dictionary/phs_fixtures.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -7,6 +8,13 @@
 #include "tests/support/device_fixture.h"
 
 namespace lexaro::test {
+
+engine::UnitInventory shippedUnits() {
+    std::string error;
+    auto inv = engine::UnitInventory::load(binDir() / "units.txt", &error);
+    EXPECT_TRUE(inv) << error;
+    return *inv;
+}
 
 std::vector<engine::PhsWordEntry> sampleWords() {
     return {

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "engine/dictionary/phs_writer.h"
+#include "engine/dictionary/unit_inventory.h"
 
 namespace lexaro::test {
+
+// The unit table staged beside the programs.
+engine::UnitInventory shippedUnits();
 
 // A few words with transcriptions of assorted lengths, including one longer
 // than its word ("ox", 5 units) so that the decoding key has to cycle.

@@ -2,19 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/dictionary/pronunciation_lexicon.h"
+#include "tests/dictionary/phs_fixtures.h"
 #include "tests/support/device_fixture.h"
 
 namespace lexaro::test {
 namespace {
 
 using namespace engine;
-
-UnitInventory shippedUnits() {
-    std::string error;
-    auto inv = UnitInventory::load(binDir() / "units.txt", &error);
-    EXPECT_TRUE(inv) << error;
-    return *inv;
-}
 
 std::vector<std::string> phoneNames(const UnitInventory& units, const LexiconEntry& e) {
     std::vector<std::string> names;

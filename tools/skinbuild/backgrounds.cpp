@@ -14,8 +14,6 @@ using app::SkinLayout;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 QImage canvas(QSize size, const QColor& fill) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);

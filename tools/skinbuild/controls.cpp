@@ -11,8 +11,6 @@ namespace lexaro::skinbuild {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 QPainterPath plateShape(const QRectF& r, PlateShape shape) {
     double round = r.height() / 2;
     double corner = 4;

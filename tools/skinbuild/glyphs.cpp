@@ -10,22 +10,13 @@ namespace lexaro::skinbuild {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-QPen pen(const QColor& color, double width) {
-    QPen p(color, width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
-}
-
 void line(QPainter& p, QPointF a, QPointF b, const QColor& color, double width) {
-    p.setPen(pen(color, width));
+    p.setPen(roundPen(color, width));
     p.drawLine(a, b);
 }
 
 void polyline(QPainter& p, std::initializer_list<QPointF> points, const QColor& color, double width) {
-    p.setPen(pen(color, width));
+    p.setPen(roundPen(color, width));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF(QList<QPointF>(points)));
 }
@@ -44,7 +35,7 @@ void fillRounded(QPainter& p, const QRectF& r, double radius, const QColor& colo
 
 void outlineRounded(QPainter& p, const QRectF& r, double radius, const QColor& fill, const QColor& stroke,
                     double width) {
-    p.setPen(pen(stroke, width));
+    p.setPen(roundPen(stroke, width));
     p.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
     p.drawRoundedRect(r, radius, radius);
 }
@@ -56,13 +47,13 @@ void disc(QPainter& p, QPointF c, double r, const QColor& color) {
 }
 
 void ring(QPainter& p, QPointF c, double r, const QColor& color, double width, const QColor& fill = QColor()) {
-    p.setPen(pen(color, width));
+    p.setPen(roundPen(color, width));
     p.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
     p.drawEllipse(c, r, r);
 }
 
 void arc(QPainter& p, QPointF c, double r, double startDeg, double spanDeg, const QColor& color, double width) {
-    p.setPen(pen(color, width));
+    p.setPen(roundPen(color, width));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), static_cast<int>(startDeg * 16),
               static_cast<int>(spanDeg * 16));
@@ -99,14 +90,14 @@ void drawStar(QPainter& p, QPointF c, double outer, double inner, const QColor& 
         double a = -kPi / 2 + i * kPi / 5;
         star << QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
     }
-    p.setPen(pen(color, 1.2));
+    p.setPen(roundPen(color, 1.2));
     p.setBrush(color);
     p.drawPolygon(star);
 }
 
 void globe(QPainter& p, QPointF c, double r, const GlyphColors& k, double width) {
     ring(p, c, r, k.primary, width, k.tint);
-    p.setPen(pen(k.primary, width * 0.8));
+    p.setPen(roundPen(k.primary, width * 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, r * 0.45, r);
     line(p, {c.x() - r, c.y()}, {c.x() + r, c.y()}, k.primary, width * 0.8);
@@ -150,7 +141,7 @@ void sunRays(QPainter& p, QPointF c, double inner, double outer, const QColor& c
 
 void drawCloud(QPainter& p, const QRectF& r, const QColor& fill, const QColor& outline, double width) {
     QPainterPath cloud = cloudShape(r);
-    p.setPen(pen(outline, width));
+    p.setPen(roundPen(outline, width));
     p.setBrush(fill);
     p.drawPath(cloud);
 }
@@ -231,7 +222,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         p.setPen(Qt::NoPen);
         p.setBrush(k.secondary);
         p.drawPath(bubblePath(QRectF(9.5, 2.5, 12.5, 9.5), 3, {17, 11}, {19.5, 15}, {19.5, 11}));
-        p.setPen(pen(k.background, 1.6));
+        p.setPen(roundPen(k.background, 1.6));
         p.setBrush(k.primary);
         p.drawPath(bubblePath(QRectF(2, 7.5, 14, 10.5), 3, {5, 17}, {4, 21.5}, {10, 17}));
         break;
@@ -241,7 +232,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         p.setBrush(k.secondary);
         p.drawPath(bubblePath(QRectF(10, 8.5, 12.5, 10.5), 3, {18, 18}, {20.5, 22.5}, {14, 18}));
         letters(p, QString::fromUtf8("\xD0\xAF"), {16.3, 13.6}, 7.5, k.background);
-        p.setPen(pen(k.background, 1.4));
+        p.setPen(roundPen(k.background, 1.4));
         p.setBrush(k.primary);
         p.drawPath(bubblePath(QRectF(1.5, 2, 13.5, 11), 3, {4.5, 12}, {3.5, 16.5}, {9, 12}));
         letters(p, QStringLiteral("A"), {8.25, 7.5}, 8, k.background);
@@ -259,7 +250,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         right.lineTo(22, 19);
         right.cubicTo(19, 18, 15, 18, 12, 20);
         right.closeSubpath();
-        p.setPen(pen(k.primary, 1.6));
+        p.setPen(roundPen(k.primary, 1.6));
         p.setBrush(k.tint);
         p.drawPath(left);
         p.drawPath(right);
@@ -329,7 +320,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         QPolygonF map;
         map << QPointF(2, 6) << QPointF(8, 4) << QPointF(16, 6.5) << QPointF(22, 4.5) << QPointF(22, 19)
             << QPointF(16, 21) << QPointF(8, 18.5) << QPointF(2, 20.5);
-        p.setPen(pen(k.primary, 1.5));
+        p.setPen(roundPen(k.primary, 1.5));
         p.setBrush(k.tint);
         p.drawPolygon(map);
         line(p, {8, 4.5}, {8, 18}, k.primary, 1.2);
@@ -339,7 +330,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         pin.cubicTo(9, 13, 7.6, 11.2, 7.6, 9.2);
         pin.arcTo(QRectF(7.6, 4.8, 8.8, 8.8), 180, -180);
         pin.cubicTo(16.4, 11.2, 15, 13, 12, 17);
-        p.setPen(pen(k.background, 1));
+        p.setPen(roundPen(k.background, 1));
         p.setBrush(k.secondary);
         p.drawPath(pin);
         disc(p, {12, 9.2}, 1.7, k.background);
@@ -372,7 +363,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         body.lineTo(20.5, 20.5);
         body.lineTo(3.5, 20.5);
         body.closeSubpath();
-        p.setPen(pen(k.primary, 1.2));
+        p.setPen(roundPen(k.primary, 1.2));
         p.setBrush(k.primary);
         p.drawPath(body);
         letters(p, QStringLiteral("kg"), {12, 15.5}, 6.2, k.background);
@@ -392,7 +383,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         p.setClipPath(jug);
         p.fillRect(QRectF(0, 11, 24, 13), k.secondary);
         p.restore();
-        p.setPen(pen(k.primary, 1.7));
+        p.setPen(roundPen(k.primary, 1.7));
         p.setBrush(Qt::NoBrush);
         p.drawPath(jug);
         arc(p, {17.5, 10}, 3.4, -90, 180, k.primary, 1.7);
@@ -432,7 +423,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         shirt.lineTo(15.5, 3.5);
         shirt.cubicTo(14.5, 5.5, 9.5, 5.5, 8.5, 3.5);
         shirt.closeSubpath();
-        p.setPen(pen(k.primary, 1.4));
+        p.setPen(roundPen(k.primary, 1.4));
         p.setBrush(k.primary);
         p.drawPath(shirt);
         fillPolygon(p, {{8.7, 3.8}, {12, 8}, {15.3, 3.8}, {12, 5.4}}, k.background);
@@ -452,7 +443,7 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const GlyphColors& k
         dress.lineTo(15, 2.5);
         dress.cubicTo(14, 4.5, 10, 4.5, 9, 2.5);
         dress.closeSubpath();
-        p.setPen(pen(k.secondary, 1.2));
+        p.setPen(roundPen(k.secondary, 1.2));
         p.setBrush(k.secondary);
         p.drawPath(dress);
         line(p, {8.2, 10.5}, {15.8, 10.5}, k.background, 1.4);

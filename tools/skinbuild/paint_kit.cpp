@@ -8,6 +8,13 @@
 
 namespace lexaro::skinbuild {
 
+QPen roundPen(const QColor& color, double width) {
+    QPen p(color, width);
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+
 namespace {
 
 // Three box blurs approximate a Gaussian.

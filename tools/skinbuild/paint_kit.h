@@ -5,9 +5,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 
 namespace lexaro::skinbuild {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+// A pen with round ends and joins, as every stroke of the glyphs uses.
+QPen roundPen(const QColor& color, double width);
 
 // Antialiased painting with the coordinate system scaled by `scale`.
 void prepare(QPainter& painter, double scale);

@@ -10,15 +10,6 @@ namespace lexaro::skinbuild {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-QPen roundPen(const QColor& color, double width) {
-    QPen p(color, width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
-}
-
 class WeatherPainter {
 public:
     WeatherPainter(QPainter& p, const SkinTheme& t) : p_(p), t_(t) {}
