@@ -35,7 +35,7 @@ void usage() {
                  "               [--dependent-mixtures N]\n"
                  "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
                  "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
-                 "               [--voices held-out|rms]\n");
+                 "               [--voices held-out|rms|rms-raised]\n");
 }
 
 // Bad arguments name the problem in one line, then show the usage; a typo
@@ -102,8 +102,9 @@ int evaluate(int argc, char** argv) {
         else if (a == "--list") o.lists.push_back(v);
         else if (a == "--copies") o.copies = std::max(1, wholeNumber(a, v, INT_MIN));
         else if (v == "rms") o.voices = lexaro::amtrain::VoicePool::rmsOnly();
+        else if (v == "rms-raised") o.voices = lexaro::amtrain::VoicePool::rmsRaised();
         else if (v == "held-out") o.voices = lexaro::amtrain::VoicePool::heldOut();
-        else badArguments("--voices takes held-out or rms, not '" + v + "'");
+        else badArguments("--voices takes held-out, rms or rms-raised, not '" + v + "'");
     }
     std::string error;
     if (!lexaro::amtrain::runEvaluation(o, printLine, &error)) {

@@ -75,6 +75,16 @@ VoicePool VoicePool::rmsOnly() {
     return pool;
 }
 
+VoicePool VoicePool::rmsRaised() {
+    VoicePool pool = rmsOnly();
+    pool.flitePitchLow = 1.6;
+    pool.flitePitchHigh = 1.9;
+    pool.fliteUnshiftedShare = 0.0;
+    pool.fliteShiftLow = 1.12;
+    pool.fliteShiftHigh = 1.25;
+    return pool;
+}
+
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
     Voicing v;
     const bool espeak = !pool.useFlite || random.chance(pool.espeakShare);
@@ -91,10 +101,9 @@ Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
         v.synthesiser = awb || !pool.fliteRms ? Synthesiser::FliteAwb : Synthesiser::FliteRms;
         if (pool.espeakShare == 0.0) v.synthesiser = Synthesiser::FliteRms;  // rmsOnly()
         v.fliteStretch = random.uniform(0.85, 1.25);
-        v.flitePitch = random.uniform(0.8, 1.6);
-        // The two Flite voices are men: shift up more often than down, so
-        // that the models also hear shorter vocal tracts.
-        v.formantShift = random.chance(0.35) ? 1.0 : random.uniform(0.95, 1.25);
+        v.flitePitch = random.uniform(pool.flitePitchLow, pool.flitePitchHigh);
+        v.formantShift = random.chance(pool.fliteUnshiftedShare) ? 1.0
+                                                                  : random.uniform(pool.fliteShiftLow, pool.fliteShiftHigh);
     }
     return v;
 }

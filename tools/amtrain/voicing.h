@@ -42,7 +42,12 @@ struct VoicePool {
     double espeakShare = 0.5;  // the rest is split between awb and rms
     bool useFlite = true;
     bool fliteRms = true;  // false: awb speaks all Flite copies
-
+    // Flite's pitch scale and the share and range of its formant shifts.
+    // The two Flite voices are men: shifts go up more often than down, so
+    // that the models also hear shorter vocal tracts.
+    double flitePitchLow = 0.8, flitePitchHigh = 1.6;
+    double fliteUnshiftedShare = 0.35;
+    double fliteShiftLow = 0.95, fliteShiftHigh = 1.25;
 
     static VoicePool training();
     // Variants that training() leaves out, for checks on unheard voices.
@@ -53,6 +58,9 @@ struct VoicePool {
     // models hold up for a voice of another kind than any they heard.
     static VoicePool withoutRms();
     static VoicePool rmsOnly();
+    // rms alone, raised to a woman's pitch (about 160-190 Hz) and vocal
+    // tract: the kind of voice that training without rms has the least of.
+    static VoicePool rmsRaised();
 };
 
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random);
