@@ -33,6 +33,19 @@ std::unique_ptr<ModelSet> abcModels() {
     return test::loadDescription(test::singleStateUnits({kPause, kA, kB, kC}, {6000, 1000, -1000, 3000}, 500));
 }
 
+// Tied Gaussians at 0, 1000 and -1000; each state strongly prefers its own.
+std::unique_ptr<ModelSet> tiedModels() {
+    ModelDescription d;
+    d.kind = ModelKind::TiedGaussians;
+    d.dimension = 1;
+    d.gaussians = {test::featureGaussian(0, {0}, 300), test::featureGaussian(0, {1000}, 300),
+                   test::featureGaussian(0, {-1000}, 300)};
+    d.states = {{{}, {0.98f, 0.01f, 0.01f}}, {{}, {0.01f, 0.98f, 0.01f}}, {{}, {0.01f, 0.01f, 0.98f}}};
+    d.units = {{kPause, {0}, {transitionValue(0.5)}}, {kA, {1}, {transitionValue(0.5)}},
+               {kB, {2}, {transitionValue(0.5)}}};
+    return test::loadDescription(d);
+}
+
 // Frames of 39 values whose first value follows `levels`, each repeated.
 std::vector<int16_t> frames(std::initializer_list<std::pair<int16_t, int>> runs) {
     std::vector<int16_t> f;
@@ -123,15 +136,7 @@ TEST(DecoderSearch, APhraseThatCannotReach85PercentIsNotRanked) {
 }
 
 TEST(DecoderSearch, TiedGaussiansDecideTheSameWay) {
-    ModelDescription d;
-    d.kind = ModelKind::TiedGaussians;
-    d.dimension = 1;
-    d.gaussians = {test::featureGaussian(0, {0}, 300), test::featureGaussian(0, {1000}, 300),
-                   test::featureGaussian(0, {-1000}, 300)};
-    // Each state strongly prefers its own Gaussian.
-    d.states = {{{}, {0.98f, 0.01f, 0.01f}}, {{}, {0.01f, 0.98f, 0.01f}}, {{}, {0.01f, 0.01f, 0.98f}}};
-    d.units = {{kPause, {0}, {transitionValue(0.5)}}, {kA, {1}, {transitionValue(0.5)}}, {kB, {2}, {transitionValue(0.5)}}};
-    auto models = test::loadDescription(d);
+    auto models = tiedModels();
     Search s;
     s.add(0, {kB, kA});
     s.add(1, {kA, kB});
@@ -145,15 +150,7 @@ TEST(DecoderSearch, TiedGaussiansDecideTheSameWay) {
 // One decoder serves both model sets in turn (the engine switches with the
 // mode): whatever ran before, a run gives what a fresh decoder gives.
 TEST(DecoderSearch, SwitchingModelSetsLeavesNoTrace) {
-    ModelDescription tied;
-    tied.kind = ModelKind::TiedGaussians;
-    tied.dimension = 1;
-    tied.gaussians = {test::featureGaussian(0, {0}, 300), test::featureGaussian(0, {1000}, 300),
-                      test::featureGaussian(0, {-1000}, 300)};
-    tied.states = {{{}, {0.98f, 0.01f, 0.01f}}, {{}, {0.01f, 0.98f, 0.01f}}, {{}, {0.01f, 0.01f, 0.98f}}};
-    tied.units = {{kPause, {0}, {transitionValue(0.5)}}, {kA, {1}, {transitionValue(0.5)}},
-                  {kB, {2}, {transitionValue(0.5)}}};
-    auto second = test::loadDescription(tied);
+    auto second = tiedModels();
     auto first = abcModels();
     const auto features = frames({{1000, 5}, {-1000, 5}});
     auto fresh = [&](const ModelSet& models) {
