@@ -1,7 +1,8 @@
 #include "phrasebook/data/binary_io.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/file_lock.h"
 
 namespace lexaro::phrasebook {
 
@@ -31,28 +32,8 @@ bool BoundedFile::readAt(uint64_t offset, void* out, size_t count) {
     return std::fread(out, 1, count, file_) == count;
 }
 
-}  // namespace lexaro::phrasebook
-
-namespace lexaro::phrasebook {
-
 bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path temp = path;
-    temp += ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    // On disk before the rename: else a power loss could leave the new name
-    // on an empty file instead of the old one.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace lexaro::phrasebook

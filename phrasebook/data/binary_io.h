@@ -91,9 +91,9 @@ private:
 
 namespace lexaro::phrasebook {
 
-// Writes the whole file under a temporary name beside it and renames it
-// into place, so a reader never sees a half-written file and a failed
-// write leaves the old file as it was.
+// platform::writeFileAtomically for a byte vector: the whole file goes
+// under a temporary name beside it and is renamed into place, so a reader
+// never sees a half-written file and a failed write leaves the old file.
 bool writeFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace lexaro::phrasebook
