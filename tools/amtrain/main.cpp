@@ -11,7 +11,6 @@
 // were made with.
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "tools/amtrain/evaluation.h"
+#include "tools/common/number_text.h"
 #include "tools/amtrain/training_pipeline.h"
 
 namespace {
@@ -49,8 +49,7 @@ void usage() {
 // A whole number of at least `lowest` (INT_MIN: any).
 int wholeNumber(const std::string& option, const std::string& text, int lowest) {
     int number = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || end != text.data() + text.size() || number < lowest) {
+    if (!lexaro::toolcommon::parseNumber(text, number) || number < lowest) {
         std::string range = lowest == INT_MIN ? "" : " from " + std::to_string(lowest) + " up";
         badArguments(option + " takes a whole number" + range + ", not '" + text + "'");
     }
@@ -59,8 +58,7 @@ int wholeNumber(const std::string& option, const std::string& text, int lowest) 
 
 uint64_t seedNumber(const std::string& option, const std::string& text) {
     uint64_t number = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (!lexaro::toolcommon::parseNumber(text, number))
         badArguments(option + " takes a whole number from 0 up, not '" + text + "'");
     return number;
 }
@@ -69,8 +67,7 @@ uint64_t seedNumber(const std::string& option, const std::string& text) {
 template <typename Fits>
 double decimalNumber(const std::string& option, const std::string& text, const char* expected, Fits fits) {
     double number = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || end != text.data() + text.size() || !fits(number))
+    if (!lexaro::toolcommon::parseNumber(text, number) || !fits(number))
         badArguments(option + " takes " + expected + ", not '" + text + "'");
     return number;
 }

@@ -1,7 +1,6 @@
 // czjfont: builds the bitmap font (".czj") and its strip (".bmp") for a
 // language pack whose script the device draws itself, holding exactly the
 // characters the pack's phrases use.
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "phrasebook/data/czj_file.h"
+#include "tools/common/number_text.h"
 #include "tools/czjfont/bmp_file.h"
 #include "tools/czjfont/glyph_strip.h"
 #include "tools/czjfont/pack_characters.h"
@@ -31,11 +31,8 @@ czjfont::FontFace parseFace(const std::string& arg) {
     czjfont::FontFace face;
     face.path = arg;
     if (auto hash = arg.rfind('#'); hash != std::string::npos) {
-        const char* first = arg.data() + hash + 1;
-        const char* last = arg.data() + arg.size();
         int index = 0;
-        auto [end, ec] = std::from_chars(first, last, index);
-        if (first != last && ec == std::errc() && end == last && index >= 0) {
+        if (toolcommon::parseNumber(std::string_view(arg).substr(hash + 1), index) && index >= 0) {
             face.path = arg.substr(0, hash);
             face.index = index;
         }
@@ -55,9 +52,7 @@ int main(int argc, char** argv) {
         if (arg == "--pack" && hasValue) pack = argv[++i];
         else if (arg == "--font" && hasValue) faces.push_back(parseFace(argv[++i]));
         else if (arg == "--height" && hasValue) {
-            std::string_view v = argv[++i];
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.glyphHeight);
-            if (ec != std::errc() || end != v.data() + v.size()) {
+            if (!toolcommon::parseNumber(argv[++i], options.glyphHeight)) {
                 std::fprintf(stderr, "czjfont: --height takes a number of pixels, not '%s'\n", argv[i]);
                 return 2;
             }

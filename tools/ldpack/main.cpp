@@ -1,7 +1,6 @@
 // ldpack: builds the phrasebook's language packs (".ld") from its sources,
 // one pack per language, each phrase with its sound spoken by eSpeak NG.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "phrasebook/data/binary_io.h"
 #include "phrasebook/data/language_file_writer.h"
+#include "tools/common/number_text.h"
 #include "tools/ldpack/pack_builder.h"
 #include "tools/ldpack/phrase_sound.h"
 #include "tools/ldpack/phrase_sources.h"
@@ -52,8 +52,7 @@ bool parseArguments(int argc, char** argv, Options& options, std::string* proble
             else if (arg == "--language") options.languages.push_back(v);
             else if (arg == "--rate") {
                 int& rate = options.sound.wordsPerMinute;
-                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rate);
-                if (ec != std::errc() || end != text.data() + text.size() || rate < 80 || rate > 450) {
+                if (!toolcommon::parseNumber(text, rate) || rate < 80 || rate > 450) {
                     *problem = "--rate takes 80 to 450 words per minute, not '" + std::string(text) + "'";
                     return false;
                 }

@@ -1,7 +1,6 @@
 #include "tools/ldpack/phrase_sources.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -9,6 +8,7 @@
 
 #include "phrasebook/data/language_file_format.h"
 #include "platform/text.h"
+#include "tools/common/number_text.h"
 
 namespace lexaro::ldpack {
 
@@ -36,11 +36,6 @@ std::vector<std::string> splitColumns(std::string_view line) {
         start = bar + 1;
     }
     return columns;
-}
-
-bool parseInt(std::string_view text, int& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
 }
 
 // Valid UTF-8 converts without replacement characters that the bytes did
@@ -190,7 +185,8 @@ private:
             if (text.starts_with("@parent")) {
                 int parent = 0;
                 if (haveParent) error(file, line, 0, "second @parent");
-                else if (!parseInt(trim(std::string_view(text).substr(7)), parent) || parent < -1 || parent > kMaxTopics)
+                else if (!toolcommon::parseNumber(trim(std::string_view(text).substr(7)), parent) || parent < -1 ||
+                         parent > kMaxTopics)
                     error(file, line, 0, "@parent needs -1 or a topic id");
                 else topic.parentId = static_cast<int16_t>(parent);
                 haveParent = true;
@@ -226,7 +222,7 @@ private:
         std::string token;
         while (ids >> token) {
             int id;
-            if (!parseInt(token, id) || id < 0 || id > kMaxTopics) {
+            if (!toolcommon::parseNumber(token, id) || id < 0 || id > kMaxTopics) {
                 error(file, line, contextColumn, "context topic '" + token + "' is not a topic id");
                 ok = false;
             } else {

@@ -1,17 +1,8 @@
 #include "tools/ltstrain/training_options.h"
 
-#include <charconv>
+#include "tools/common/number_text.h"
 
 namespace lexaro::ltstrain {
-
-namespace {
-
-bool parseUnsigned(std::string_view text, uint32_t* value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
 
 TrainingOptions defaultTrainingOptions() {
     TrainingOptions options;
@@ -28,7 +19,7 @@ bool applyTrainingOption(std::string_view option, const std::string& value, Trai
     error->clear();
     uint32_t number = 0;
     if (option == "--order") {
-        if (!parseUnsigned(value, &number) || number < 1 || number > 8) {
+        if (!toolcommon::parseNumber(value, number) || number < 1 || number > 8) {
             *error = "--order takes 1 to 8";
             return false;
         }
@@ -36,7 +27,7 @@ bool applyTrainingOption(std::string_view option, const std::string& value, Trai
         return true;
     }
     if (option == "--iterations") {
-        if (!parseUnsigned(value, &number) || number > 100) {
+        if (!toolcommon::parseNumber(value, number) || number > 100) {
             *error = "--iterations takes 0 to 100";
             return false;
         }
@@ -52,8 +43,8 @@ bool applyTrainingOption(std::string_view option, const std::string& value, Trai
             std::string_view item = rest.substr(0, comma);
             size_t colon = item.find(':');
             uint32_t letters = 0, phones = 0;
-            if (colon == std::string_view::npos || !parseUnsigned(item.substr(0, colon), &letters) ||
-                !parseUnsigned(item.substr(colon + 1), &phones) || letters < 1 || letters > 2 || phones > 2) {
+            if (colon == std::string_view::npos || !toolcommon::parseNumber(item.substr(0, colon), letters) ||
+                !toolcommon::parseNumber(item.substr(colon + 1), phones) || letters < 1 || letters > 2 || phones > 2) {
                 *error = "--shapes takes LETTERS:PHONES pairs (1-2 letters, 0-2 phones), separated by commas";
                 return false;
             }
@@ -71,7 +62,7 @@ bool applyTrainingOption(std::string_view option, const std::string& value, Trai
         std::string_view rest = value;
         while (!rest.empty()) {
             size_t comma = rest.find(',');
-            if (!parseUnsigned(rest.substr(0, comma), &number) || number < 1) {
+            if (!toolcommon::parseNumber(rest.substr(0, comma), number) || number < 1) {
                 *error = "--min-counts takes counts of 1 or more, separated by commas";
                 return false;
             }

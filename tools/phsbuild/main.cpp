@@ -13,7 +13,6 @@
 // lexicon spells them (capitals folded to small letters), so a lexicon with
 // letters beyond ASCII must be in the OEM code page the engine runs with.
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,6 +25,8 @@
 #include "engine/dictionary/unit_inventory.h"
 #include "platform/device_root.h"
 #include "platform/text.h"
+#include "tools/common/file_message.h"
+#include "tools/common/number_text.h"
 #include "tools/phsbuild/phs_builder.h"
 
 namespace {
@@ -74,8 +75,7 @@ int build(const std::vector<std::string>& args) {
             unitsPath = args[++i];
         } else if (arg == "--slots" && hasValue) {
             const std::string& v = args[++i];
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.slotCount);
-            if (ec != std::errc() || end != v.data() + v.size() || options.slotCount == 0)
+            if (!toolcommon::parseNumber(v, options.slotCount) || options.slotCount == 0)
                 return badArgument("--slots takes a count of 1 or more, not '" + v + "'");
         } else if (takesValue(arg)) {
             return badArgument(arg + " needs a value");
@@ -135,9 +135,7 @@ int lookup(const std::vector<std::string>& args) {
     std::u16string error;
     auto dict = engine::PhsLoadSilently(rest[0], &error);
     if (!dict) {
-        // System errors name the file already; the format's own do not.
-        std::string why = platform::utf16ToUtf8(error);
-        if (!why.starts_with(rest[0] + ": ")) why = rest[0] + ": " + why;
+        std::string why = toolcommon::fileMessage(rest[0], platform::utf16ToUtf8(error));
         std::fprintf(stderr, "phsbuild: %s\n", why.c_str());
         return 1;
     }

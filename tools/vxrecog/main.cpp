@@ -28,6 +28,7 @@
 #include "engine/dictionary/phrase_transcriber.h"
 #include "engine/sound/wav_file.h"
 #include "platform/device_root.h"
+#include "tools/common/file_message.h"
 #include "tools/vxrecog/phrase_file.h"
 #include "tools/vxrecog/recogniser_data.h"
 
@@ -135,9 +136,7 @@ int main(int argc, char** argv) {
             wavError = "the sound is " + std::to_string(sound->sampleRate) + " Hz with " +
                        std::to_string(sound->channels) + " channel(s), not 16000 Hz mono";
         if (!sound || !wavError.empty()) {
-            // The reader's own errors already begin with the path.
-            std::string why = wavError.empty() ? "not a 16-bit PCM WAV file" : wavError;
-            if (!why.starts_with(wav + ": ")) why = wav + ": " + why;
+            std::string why = toolcommon::fileMessage(wav, wavError.empty() ? "not a 16-bit PCM WAV file" : wavError);
             std::fprintf(stderr, "vxrecog: %s\n", why.c_str());
             status = 2;
             continue;

@@ -1,6 +1,7 @@
 #include "tools/vxrecog/recogniser_data.h"
 
 #include "platform/text.h"
+#include "tools/common/file_message.h"
 
 namespace lexaro::vxrecog {
 
@@ -12,10 +13,7 @@ std::optional<RecogniserData> loadRecogniserData(const fs::path& folder, bool ne
     std::u16string dictionaryError;
     data.dictionary = engine::PhsLoadSilently(folder / "r.phs", &dictionaryError);
     if (!data.dictionary) {
-        // System errors name the file already; the format's own do not.
-        const std::string where = (folder / "r.phs").string();
-        std::string why = platform::utf16ToUtf8(dictionaryError);
-        *error = why.starts_with(where + ": ") ? why : where + ": " + why;
+        *error = toolcommon::fileMessage((folder / "r.phs").string(), platform::utf16ToUtf8(dictionaryError));
         return std::nullopt;
     }
 
