@@ -82,20 +82,8 @@ std::string cacheKey(const TrainingOptions& o, const std::vector<CorpusLine>& co
         mix(line.text);
         mix(std::to_string(line.renditions));
     }
-    for (const auto& v : o.voices.espeakVariants) mix(v);
-    for (const auto& v : o.voices.espeakVoices) mix(v);
-    mix(o.voices.useFlite ? "flite" : "-");
-    if (!o.voices.fliteRms) mix("without rms");
-    // Only ranges other than the defaults count, so that caches of the
-    // default voices stay valid.
-    const VoicePool defaults = VoicePool::training();
-    const auto& v = o.voices;
-    if (v.flitePitchLow != defaults.flitePitchLow || v.flitePitchHigh != defaults.flitePitchHigh ||
-        v.fliteUnshiftedShare != defaults.fliteUnshiftedShare || v.fliteShiftLow != defaults.fliteShiftLow ||
-        v.fliteShiftHigh != defaults.fliteShiftHigh)
-        mix(format("flite pitch %g-%g shift %g %g-%g", v.flitePitchLow, v.flitePitchHigh, v.fliteUnshiftedShare,
-                   v.fliteShiftLow, v.fliteShiftHigh));
-    return format("v4 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
+    mix(o.voices.signature());
+    return format("v5 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
                   o.augmentation ? 1 : 0, static_cast<unsigned long long>(h));
 }
 

@@ -65,13 +65,14 @@ VoicePool VoicePool::espeakOnly() {
 
 VoicePool VoicePool::withoutRms() {
     VoicePool pool = training();
-    pool.fliteRms = false;
+    pool.rmsShare = 0.0;
     return pool;
 }
 
 VoicePool VoicePool::rmsOnly() {
     VoicePool pool = training();
     pool.espeakShare = 0.0;
+    pool.rmsShare = 1.0;
     return pool;
 }
 
@@ -83,6 +84,20 @@ VoicePool VoicePool::rmsRaised() {
     pool.fliteShiftLow = 1.12;
     pool.fliteShiftHigh = 1.25;
     return pool;
+}
+
+std::string VoicePool::signature() const {
+    std::string text;
+    auto add = [&text](const std::string& part) { text += part + ";"; };
+    for (size_t i = 0; i < espeakVoices.size(); ++i)
+        add(espeakVoices[i] + "*" + std::to_string(i < espeakVoiceWeights.size() ? espeakVoiceWeights[i] : 0.0));
+    for (const auto& variant : espeakVariants) add(variant);
+    char numbers[200];
+    std::snprintf(numbers, sizeof numbers, "espeak %g flite %d rms %g pitch %g-%g unshifted %g shift %g-%g",
+                  espeakShare, useFlite ? 1 : 0, rmsShare, flitePitchLow, flitePitchHigh, fliteUnshiftedShare,
+                  fliteShiftLow, fliteShiftHigh);
+    add(numbers);
+    return text;
 }
 
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
@@ -97,13 +112,11 @@ Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
         v.pitchRange = static_cast<int>(std::lround(random.uniform(25, 85)));
         v.formantShift = random.chance(0.6) ? 1.0 : random.uniform(0.92, 1.12);
     } else {
-        const bool awb = random.chance(0.5);
-        v.synthesiser = awb || !pool.fliteRms ? Synthesiser::FliteAwb : Synthesiser::FliteRms;
-        if (pool.espeakShare == 0.0) v.synthesiser = Synthesiser::FliteRms;  // rmsOnly()
+        v.synthesiser = random.chance(1.0 - pool.rmsShare) ? Synthesiser::FliteAwb : Synthesiser::FliteRms;
         v.fliteStretch = random.uniform(0.85, 1.25);
         v.flitePitch = random.uniform(pool.flitePitchLow, pool.flitePitchHigh);
-        v.formantShift = random.chance(pool.fliteUnshiftedShare) ? 1.0
-                                                                  : random.uniform(pool.fliteShiftLow, pool.fliteShiftHigh);
+        const bool unshifted = random.chance(pool.fliteUnshiftedShare);
+        v.formantShift = unshifted ? 1.0 : random.uniform(pool.fliteShiftLow, pool.fliteShiftHigh);
     }
     return v;
 }

@@ -41,7 +41,7 @@ struct VoicePool {
     std::vector<std::string> espeakVariants;
     double espeakShare = 0.5;  // the rest is split between awb and rms
     bool useFlite = true;
-    bool fliteRms = true;  // false: awb speaks all Flite copies
+    double rmsShare = 0.5;  // of the Flite copies; awb speaks the others
     // Flite's pitch scale and the share and range of its formant shifts.
     // The two Flite voices are men: shifts go up more often than down, so
     // that the models also hear shorter vocal tracts.
@@ -61,6 +61,10 @@ struct VoicePool {
     // rms alone, raised to a woman's pitch (about 160-190 Hz) and vocal
     // tract: the kind of voice that training without rms has the least of.
     static VoicePool rmsRaised();
+
+    // Every choice above as text: copies drawn from two pools with the same
+    // signature are the same.
+    std::string signature() const;
 };
 
 Voicing drawVoicing(const VoicePool& pool, RandomSource& random);
