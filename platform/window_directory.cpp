@@ -20,7 +20,7 @@ namespace {
 fs::path dir() { return runtimePath() / "windows"; }
 
 fs::path madeDir() {
-    auto d = runtimeDir() / "windows";
+    auto d = dir();
     std::error_code ec;
     fs::create_directories(d, ec);
     return d;

@@ -7,10 +7,11 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
+#include <numbers>
 
 namespace lexaro::skinbuild {
 
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kPi = std::numbers::pi;
 
 // A pen with round ends and joins, as every stroke of the glyphs uses.
 QPen roundPen(const QColor& color, double width);
