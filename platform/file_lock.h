@@ -20,9 +20,4 @@ private:
     int fd_ = -1;
 };
 
-// Writes a file so that readers see either the old or the new content,
-// never a half-written one: a temporary file beside it, flushed to disk,
-// then renamed over the target.
-bool writeFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
-
 }  // namespace lexaro::platform

@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::platform {
 

@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/registry_tree.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::platform {
 
@@ -34,26 +35,6 @@ std::optional<FileSignature> signatureOf(const fs::path& p) {
     if (::stat(p.c_str(), &st) != 0) return std::nullopt;
     return FileSignature{st.st_dev, st.st_ino, st.st_size,
                          int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-// The whole file, or nothing when it cannot be opened or read to its end.
-std::optional<std::string> readWholeFile(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
 }
 
 class HiveStore {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/file_lock.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::platform {
 

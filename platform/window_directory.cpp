@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/device_root.h"
-#include "platform/file_lock.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::platform::window_directory {
 

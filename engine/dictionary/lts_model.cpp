@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/dictionary/phs_format.h"
-#include "platform/file_lock.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::engine {
 
@@ -228,14 +226,13 @@ std::optional<LtsModel> parseLtsModel(std::span<const uint8_t> bytes, std::strin
 }
 
 std::optional<LtsModel> readLtsModel(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot open the letter-to-sound model";
+    std::string why;
+    auto bytes = platform::readWholeFileBytes(path, &why);
+    if (!bytes) {
+        if (error) *error = path.string() + ": cannot open the letter-to-sound model: " + why;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why;
-    auto model = parseLtsModel(bytes, &why);
+    auto model = parseLtsModel(*bytes, &why);
     if (!model && error) *error = path.string() + ": " + why;
     return model;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/dictionary/phs_format.h"
-#include "platform/file_lock.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::engine {
 

@@ -1,10 +1,9 @@
 #include "engine/dictionary/pronunciation_lexicon.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/dictionary/phs_format.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::engine {
 
@@ -78,17 +77,14 @@ std::optional<std::vector<LexiconEntry>> parseLexicon(std::string_view text, con
 
 std::optional<std::vector<LexiconEntry>> readLexicon(const std::filesystem::path& path, const UnitInventory& units,
                                                      const LexiconOptions& options, std::string* error) {
-    // A folder opens like an empty file; it must not pass for a lexicon without words.
-    std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
-        if (error) *error = path.string() + ": cannot open the lexicon";
+    std::string why;
+    auto text = platform::readWholeFile(path, &why);
+    if (!text) {
+        if (error) *error = path.string() + ": cannot open the lexicon: " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string parseError;
-    auto entries = parseLexicon(text.str(), units, options, &parseError);
+    auto entries = parseLexicon(*text, units, options, &parseError);
     if (!entries && error) *error = path.string() + ": " + parseError;
     return entries;
 }

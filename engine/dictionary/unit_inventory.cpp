@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/whole_file.h"
 
 namespace lexaro::engine {
 
@@ -67,15 +67,14 @@ int specificity(const UnitInventory::Context& c) {
 }  // namespace
 
 std::optional<UnitInventory> UnitInventory::load(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot open the unit inventory";
+    std::string why;
+    auto text = platform::readWholeFile(path, &why);
+    if (!text) {
+        if (error) *error = path.string() + ": cannot open the unit inventory: " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string parseError;
-    auto inventory = parse(text.str(), &parseError);
+    auto inventory = parse(*text, &parseError);
     if (!inventory && error) *error = path.string() + ": " + parseError;
     return inventory;
 }

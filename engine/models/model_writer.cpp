@@ -1,16 +1,16 @@
 #include "engine/models/model_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/models/model_file_format.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::engine {
 
@@ -226,24 +226,8 @@ bool writeModelFile(const std::filesystem::path& path, const ModelDescription& m
     } catch (const std::invalid_argument& e) {
         return fail(e.what());
     }
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail("cannot write " + temporary.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return fail("cannot rename " + temporary.string() + " to " + path.string());
-    }
+    if (!platform::writeFileAtomically(path, bytes.data(), bytes.size()))
+        return fail("cannot write " + path.string() + ": " + std::strerror(errno));
     return true;
 }
 

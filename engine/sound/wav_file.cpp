@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/whole_file.h"
 
 namespace lexaro::sound {
 
@@ -114,25 +114,6 @@ HeaderResult parseHeader(const uint8_t* p, size_t n, ParsedHeader* out, std::str
     }
 }
 
-bool readWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& why) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        why = "it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        why = "it cannot be read";
-        return false;
-    }
-    return true;
-}
-
 std::vector<uint8_t> headerBytes(int sampleRate, int channels, uint32_t dataBytes) {
     std::vector<uint8_t> h(44);
     std::memcpy(h.data(), "RIFF", 4);
@@ -195,10 +176,9 @@ std::optional<WavData> parseWav(const uint8_t* data, size_t size, std::string* e
 }
 
 std::optional<WavData> readWav(const fs::path& path, std::string* error) {
-    std::vector<uint8_t> bytes;
     std::string why;
     std::optional<WavData> wav;
-    if (readWholeFile(path, bytes, why)) wav = parseWav(bytes.data(), bytes.size(), &why);
+    if (auto bytes = platform::readWholeFileBytes(path, &why)) wav = parseWav(bytes->data(), bytes->size(), &why);
     if (!wav && error) *error = path.string() + ": " + why;
     return wav;
 }

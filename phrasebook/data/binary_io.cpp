@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/file_lock.h"
+#include "platform/whole_file.h"
 
 namespace lexaro::phrasebook {
 

@@ -237,8 +237,8 @@ TEST_P(ModelWriterRejects, WithAReasonAndWithoutAFile) {
     std::string error;
     EXPECT_FALSE(writeModelFile(path, d, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path.string() + ".part"));
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("bad.hmm")) << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/dictionary/pronunciation_lexicon.h"
 #include "engine/dictionary/unit_inventory.h"
 #include "engine/models/model_set.h"
+#include "platform/whole_file.h"
 #include "tools/amtrain/context_clustering.h"
 #include "tools/amtrain/corpus_text.h"
 #include "tools/amtrain/forced_alignment.h"
@@ -43,32 +44,20 @@ private:
 };
 
 bool readText(const std::filesystem::path& path, std::string& text, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path.string();
+    std::string why;
+    auto content = platform::readWholeFile(path, &why);
+    if (!content) {
+        if (error) *error = "cannot read " + path.string() + ": " + why;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    text = std::move(*content);
     return true;
 }
 
 bool writeText(const std::filesystem::path& path, const std::string& text, std::string* error) {
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            if (error) *error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec && error) *error = "cannot write " + path.string() + ": " + ec.message();
-    return !ec;
+    if (platform::writeFileAtomically(path, text.data(), text.size())) return true;
+    if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
 }
 
 // What the utterance cache depends on.
