@@ -10,6 +10,7 @@
 
 #include "phrasebook/data/czj_file.h"
 #include "tools/common/number_text.h"
+#include "tools/common/same_file.h"
 #include "tools/czjfont/bmp_file.h"
 #include "tools/czjfont/glyph_strip.h"
 #include "tools/czjfont/pack_characters.h"
@@ -76,8 +77,7 @@ int main(int argc, char** argv) {
     }
     if (output.empty()) output = fs::path(pack).replace_extension(".czj");
     for (const fs::path& written : {output, fs::path(output).replace_extension(".bmp")}) {
-        std::error_code ec;
-        if (fs::equivalent(written, pack, ec)) {
+        if (toolcommon::inputOverwrittenBy(written, {pack})) {
             std::fprintf(stderr, "czjfont: %s would overwrite the pack\n", written.c_str());
             std::fputs(kUsage, stderr);
             return 2;

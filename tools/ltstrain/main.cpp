@@ -13,6 +13,7 @@
 #include "engine/dictionary/lts_model.h"
 #include "engine/dictionary/pronunciation_lexicon.h"
 #include "engine/dictionary/unit_inventory.h"
+#include "tools/common/same_file.h"
 #include "tools/ltstrain/lts_trainer.h"
 #include "tools/ltstrain/training_options.h"
 
@@ -57,12 +58,9 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    for (const std::string& input : {lexiconPath, unitsPath}) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(input, outPath, ec)) {
-            std::fprintf(stderr, "ltstrain: --out %s would overwrite the input %s\n", outPath.c_str(), input.c_str());
-            return usage();
-        }
+    if (auto input = toolcommon::inputOverwrittenBy(outPath, {lexiconPath, unitsPath})) {
+        std::fprintf(stderr, "ltstrain: --out %s would overwrite the input %s\n", outPath.c_str(), input->c_str());
+        return usage();
     }
     // Training takes minutes: a folder for the model that is not there is
     // reported before the work, not after it.

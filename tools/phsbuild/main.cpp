@@ -27,6 +27,7 @@
 #include "platform/text.h"
 #include "tools/common/file_message.h"
 #include "tools/common/number_text.h"
+#include "tools/common/same_file.h"
 #include "tools/phsbuild/phs_builder.h"
 
 namespace {
@@ -85,13 +86,10 @@ int build(const std::vector<std::string>& args) {
     }
     if (lexiconPaths.empty()) return badArgument("--lexicon is missing");
     if (outPath.empty()) return badArgument("--out is missing");
-    std::vector<std::string> inputs = lexiconPaths;
+    std::vector<std::filesystem::path> inputs(lexiconPaths.begin(), lexiconPaths.end());
     if (!unitsPath.empty()) inputs.push_back(unitsPath);
-    for (const std::string& input : inputs) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(input, outPath, ec))
-            return badArgument("--out " + outPath + " would overwrite the input " + input);
-    }
+    if (auto input = toolcommon::inputOverwrittenBy(outPath, inputs))
+        return badArgument("--out " + outPath + " would overwrite the input " + input->string());
     auto units = loadUnits(unitsPath);
     if (!units) return 1;
     std::string error;
