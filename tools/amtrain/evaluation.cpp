@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 #include "engine/dictionary/pronunciation_lexicon.h"
 #include "engine/models/model_set.h"
@@ -85,15 +86,18 @@ bool runEvaluation(const EvaluationOptions& o, const std::function<void(const st
 
         for (int condition = 0; condition < 2; ++condition) {
             std::string line = listPath.filename().string() + (condition == 0 ? " clean:" : " white 10 dB:");
+            std::vector<std::string> errorLines;
             for (int m = 0; m < 2; ++m) {
                 const engine::ModelSet& set = m == 0 ? *cd : *cd1;
                 int right = 0, accepted = 0;
+                std::map<std::pair<int, int>, int> confusions;  // (said, heard) -> copies
                 const auto start = std::chrono::steady_clock::now();
                 for (const Sample& s : samples) {
                     const auto& f = condition == 0 ? s.clean : s.noisy;
                     PhraseDecision d = decidePhrase(set, inventory->pauseUnit(), phrases, f.data(),
                                                     static_cast<int>(f.size() / kDimension));
                     if (d.best == s.truth) ++right;
+                    else ++confusions[{s.truth, d.best}];
                     if (d.best == s.truth && d.accepted) ++accepted;
                 }
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -103,9 +107,16 @@ bool runEvaluation(const EvaluationOptions& o, const std::function<void(const st
                               100.0 * right / n, 100.0 * accepted / n, ms / n);
                 line += buffer;
                 totalRight[m] += right;
+                if (o.listErrors)
+                    for (const auto& [pair, count] : confusions)
+                        errorLines.push_back("    " + std::string(m == 0 ? "cd" : "cd1") + " " + std::to_string(count) +
+                                             "x \"" + (*texts)[static_cast<size_t>(pair.first)] + "\" heard as " +
+                                             (pair.second < 0 ? std::string("nothing")
+                                                              : "\"" + (*texts)[static_cast<size_t>(pair.second)] + "\""));
             }
             totalCount += static_cast<int>(samples.size());
             log(line);
+            for (const auto& errorLine : errorLines) log(errorLine);
         }
     }
     char buffer[200];

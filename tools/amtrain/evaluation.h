@@ -23,6 +23,7 @@ struct EvaluationOptions {
     int copies = 3;                            // per phrase and condition
     uint64_t seed = 7;
     VoicePool voices = VoicePool::heldOut();   // who speaks the check
+    bool listErrors = false;                   // also log which phrase was taken for which
 };
 
 bool runEvaluation(const EvaluationOptions& options, const std::function<void(const std::string&)>& log,

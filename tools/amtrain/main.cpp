@@ -35,7 +35,7 @@ void usage() {
                  "               [--dependent-mixtures N]\n"
                  "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
                  "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
-                 "               [--voices held-out|rms|rms-raised]\n");
+                 "               [--voices held-out|rms|rms-raised] [--errors]\n");
 }
 
 // Bad arguments name the problem in one line, then show the usage; a typo
@@ -89,6 +89,10 @@ int evaluate(int argc, char** argv) {
         if (a == "--help") {
             usage();
             return 0;
+        }
+        if (a == "--errors") {
+            o.listErrors = true;
+            continue;
         }
         if (a != "--evaluate" && a != "--lexicon" && a != "--list" && a != "--copies" && a != "--voices")
             badArguments("unknown option '" + a + "'");
