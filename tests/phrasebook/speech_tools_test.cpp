@@ -2,7 +2,10 @@
 // Japanese, and resampling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "tools/common/espeak_synthesis.h"
 #include "tools/common/flite_synthesis.h"
@@ -67,6 +70,52 @@ TEST(FliteSynthesis, TrainingAndMeasuringVoicesSpeak) {
     auto normal = synthesizeWithFlite("Where is the station?", FliteTrainingVoice::Awb);
     auto stretched = synthesizeWithFlite("Where is the station?", FliteTrainingVoice::Awb, slower);
     EXPECT_GT(stretched->seconds(), normal->seconds() * 1.3);
+}
+
+// Median pitch of the loud frames, from each frame's autocorrelation peak
+// between 60 and 400 Hz.
+double medianPitch(const SpeechAudio& audio) {
+    const int frame = audio.sampleRate / 25, minLag = audio.sampleRate / 400, maxLag = audio.sampleRate / 60;
+    double loudest = 0;
+    for (int16_t s : audio.samples) loudest = std::max(loudest, std::abs(static_cast<double>(s)));
+    std::vector<double> pitches;
+    for (size_t start = 0; start + frame + maxLag < audio.samples.size(); start += frame / 2) {
+        const int16_t* x = audio.samples.data() + start;
+        double energy = 0;
+        for (int i = 0; i < frame; ++i) energy += static_cast<double>(x[i]) * x[i];
+        if (std::sqrt(energy / frame) < 0.1 * loudest) continue;
+        int bestLag = 0;
+        double best = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag) {
+            double sum = 0;
+            for (int i = 0; i < frame; ++i) sum += static_cast<double>(x[i]) * x[i + lag];
+            if (sum > best) best = sum, bestLag = lag;
+        }
+        if (best > 0.5 * energy) pitches.push_back(static_cast<double>(audio.sampleRate) / bestLag);
+    }
+    if (pitches.empty()) return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+// The diphone voice and the statistical ones alike follow the pitch factor:
+// training relies on it to vary its speakers. (rms draws its pitch contour
+// from a model of its own that takes no factor; see FliteOptions.)
+TEST(FliteSynthesis, PitchScaleRaisesTheVoicesPitch) {
+    const char* text = "Where are you going in the morning?";
+    FliteOptions raised;
+    raised.pitchScale = 1.5;
+    auto check = [&](const char* name, const std::optional<SpeechAudio>& normal, const std::optional<SpeechAudio>& high) {
+        ASSERT_TRUE(normal && high) << name;
+        const double ratio = medianPitch(*high) / medianPitch(*normal);
+        EXPECT_GT(ratio, 1.3) << name;
+        EXPECT_LT(ratio, 1.7) << name;
+    };
+    check("awb", synthesizeWithFlite(text, FliteTrainingVoice::Awb),
+          synthesizeWithFlite(text, FliteTrainingVoice::Awb, raised));
+    for (auto voice : {FliteMeasuringVoice::Slt, FliteMeasuringVoice::Kal})
+        check(fliteVoiceName(voice), synthesizeWithFliteForMeasuringOnly(text, voice),
+              synthesizeWithFliteForMeasuringOnly(text, voice, raised));
 }
 
 TEST(JapaneseReading, KanjiAreReadAndParticlesSpokenAsSaid) {

@@ -72,7 +72,9 @@ std::string cacheKey(const TrainingOptions& o, const std::vector<CorpusLine>& co
         mix(std::to_string(line.renditions));
     }
     mix(o.voices.signature());
-    return format("v5 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
+    // The version changes whenever the same voicing comes to sound different
+    // (v6: Flite's awb and rms follow their pitch factor).
+    return format("v6 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
                   o.augmentation ? 1 : 0, static_cast<unsigned long long>(h));
 }
 

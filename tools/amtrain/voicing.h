@@ -58,8 +58,9 @@ struct VoicePool {
     // models hold up for a voice of another kind than any they heard.
     static VoicePool withoutRms();
     static VoicePool rmsOnly();
-    // rms alone, raised to a woman's pitch (about 160-190 Hz) and vocal
-    // tract: the kind of voice that training without rms has the least of.
+    // rms alone with a shorter vocal tract (formants 12-25 % up, and its
+    // pitch with them): the kind of voice that training without rms has the
+    // least of. (The pitch range asks for more, but rms keeps its own.)
     static VoicePool rmsRaised();
 
     // Every choice above as text: copies drawn from two pools with the same

@@ -20,6 +20,8 @@ enum class VoiceId { Awb, Rms, Slt, Kal };
 
 struct RegisteredVoice {
     cst_voice* voice = nullptr;
+    // Diphone voices (kal) take a target mean pitch; the statistical voices
+    // (awb, rms, slt) have none and ignore it: they take a pitch factor.
     float meanPitch = 0;
 };
 
@@ -58,6 +60,8 @@ std::optional<SpeechAudio> synthesize(std::string_view text, VoiceId id, const F
     feat_set_float(v.voice->features, "duration_stretch", static_cast<float>(options.durationStretch));
     if (v.meanPitch > 0)
         feat_set_float(v.voice->features, "int_f0_target_mean", static_cast<float>(v.meanPitch * options.pitchScale));
+    else
+        feat_set_float(v.voice->features, "f0_shift", static_cast<float>(options.pitchScale));
     std::string input(text);
     cst_wave* wave = flite_text_to_wave(input.c_str(), v.voice);
     if (!wave) {

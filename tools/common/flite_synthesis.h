@@ -17,7 +17,10 @@ enum class FliteMeasuringVoice { Slt, Kal };
 
 struct FliteOptions {
     double durationStretch = 1.0;  // above 1 speaks slower
-    double pitchScale = 1.0;       // multiplies the voice's mean pitch
+    // Multiplies the voice's mean pitch. rms keeps its own pitch whatever
+    // this says (Flite 2.2 gives it no factor); formant shifts after
+    // synthesis still move it.
+    double pitchScale = 1.0;
 };
 
 std::optional<SpeechAudio> synthesizeWithFlite(std::string_view text, FliteTrainingVoice voice,
