@@ -1,8 +1,5 @@
 #include "platform/text.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/whole_file.h"
 
 namespace lexaro::platform {
@@ -130,17 +127,9 @@ std::optional<size_t> terminatedLength(const uint8_t* field, size_t fieldBytes) 
 
 std::optional<std::u16string> readUtf16LeFile(const std::filesystem::path& path,
                                               size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    char buf[65536];
-    while (bytes.size() < maxBytes && in) {
-        size_t want = std::min(sizeof buf, maxBytes - bytes.size());
-        in.read(buf, static_cast<std::streamsize>(want));
-        bytes.insert(bytes.end(), buf, buf + in.gcount());
-    }
-    if (in.bad()) return std::nullopt;
-    return utf16FromLeBytes(bytes.data(), bytes.size());
+    auto bytes = readWholeFileBytes(path, nullptr, maxBytes);
+    if (!bytes) return std::nullopt;
+    return utf16FromLeBytes(bytes->data(), bytes->size());
 }
 
 bool writeUtf16LeFile(const std::filesystem::path& path, std::u16string_view text,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +17,7 @@ std::string reasonFor(int error, const char* action) {
 }
 
 template <typename Container>
-std::optional<Container> readInto(const std::filesystem::path& path, std::string* why) {
+std::optional<Container> readInto(const std::filesystem::path& path, std::string* why, size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (why) *why = reasonFor(errno, "opened");
@@ -24,8 +25,8 @@ std::optional<Container> readInto(const std::filesystem::path& path, std::string
     }
     Container content;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (content.size() < maxBytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - content.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             // A folder opens for reading; the first read says what it is.
@@ -42,12 +43,13 @@ std::optional<Container> readInto(const std::filesystem::path& path, std::string
 
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* why) {
-    return readInto<std::string>(path, why);
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* why, size_t maxBytes) {
+    return readInto<std::string>(path, why, maxBytes);
 }
 
-std::optional<std::vector<uint8_t>> readWholeFileBytes(const std::filesystem::path& path, std::string* why) {
-    return readInto<std::vector<uint8_t>>(path, why);
+std::optional<std::vector<uint8_t>> readWholeFileBytes(const std::filesystem::path& path, std::string* why,
+                                                       size_t maxBytes) {
+    return readInto<std::vector<uint8_t>>(path, why, maxBytes);
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, const void* data, size_t size) {

@@ -12,11 +12,14 @@
 
 namespace lexaro::platform {
 
-// The file's content; nothing when it is missing, unreadable or a folder,
-// and then `why` (when given) says which, as the end of a sentence that
-// names the file: "it is a folder", "it cannot be opened (...)".
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* why = nullptr);
-std::optional<std::vector<uint8_t>> readWholeFileBytes(const std::filesystem::path& path, std::string* why = nullptr);
+// The file's content, at most its first `maxBytes`; nothing when it is
+// missing, unreadable or a folder, and then `why` (when given) says which,
+// as the end of a sentence that names the file: "it is a folder", "it
+// cannot be opened (...)".
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* why = nullptr,
+                                         size_t maxBytes = SIZE_MAX);
+std::optional<std::vector<uint8_t>> readWholeFileBytes(const std::filesystem::path& path, std::string* why = nullptr,
+                                                       size_t maxBytes = SIZE_MAX);
 
 // Writes a file so that readers see either the old or the new content,
 // never a half-written one: a temporary file beside it, flushed to disk,
