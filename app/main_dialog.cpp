@@ -335,7 +335,7 @@ void CLXMainDlg::showMenu() {
     bool builtIn = settings::appSettings().UILangFile.empty();
     languageMenu.add(kCommandInterfaceLanguageEnglish, QStringLiteral("English"), true, builtIn);
     for (size_t n = 0; n < languages_.size(); ++n) {
-        bool current = utf8ToUtf16(languages_[n].file.filename().string()) == settings::appSettings().UILangFile;
+        bool current = interfaceLanguageFileName(languages_[n]) == settings::appSettings().UILangFile;
         languageMenu.add(static_cast<uint16_t>(kCommandFirstInterfaceLanguage + n),
                          QString::fromStdU16String(languages_[n].name), true, current);
     }
@@ -377,9 +377,7 @@ void CLXMainDlg::chooseInterfaceLanguage(int command) {
     } else {
         const InterfaceLanguage* language = interfaceLanguageForCommand(languages_, command);
         if (!language) return;
-        // The listed file's own name: it may differ in letter case from
-        // "Lang<name>.txt", and file names here are case-sensitive.
-        settings.UILangFile = utf8ToUtf16(language->file.filename().string());
+        settings.UILangFile = interfaceLanguageFileName(*language);
     }
     settings.writeAll();
     CLXApp::instance().loadInterfaceLanguage();

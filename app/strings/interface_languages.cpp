@@ -45,8 +45,8 @@ std::vector<InterfaceLanguage> listInterfaceLanguages(const fs::path& folder) {
     return languages;
 }
 
-std::u16string interfaceLanguageFileName(std::u16string_view name) {
-    return u"Lang" + std::u16string(name) + u".txt";
+std::u16string interfaceLanguageFileName(const InterfaceLanguage& language) {
+    return platform::utf8ToUtf16(language.file.filename().string());
 }
 
 const InterfaceLanguage* interfaceLanguageForCommand(const std::vector<InterfaceLanguage>& list,

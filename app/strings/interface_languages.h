@@ -27,8 +27,10 @@ struct InterfaceLanguage {
 // name is left out; at most kMaxInterfaceLanguageFiles are listed.
 std::vector<InterfaceLanguage> listInterfaceLanguages(const std::filesystem::path& folder);
 
-// "Lang%s.txt" for a shown name (the value stored in the UILangFile setting).
-std::u16string interfaceLanguageFileName(std::u16string_view name);
+// The value the UILangFile setting stores for a listed language: its file's
+// own name, which may differ in letter case from "Lang<name>.txt" (file
+// names here are case-sensitive).
+std::u16string interfaceLanguageFileName(const InterfaceLanguage& language);
 
 // The entry a menu command stands for, or nullptr (English, or out of range).
 const InterfaceLanguage* interfaceLanguageForCommand(const std::vector<InterfaceLanguage>& list,

@@ -50,7 +50,7 @@ TEST(InterfaceLanguages, MatchingFilesAreListedByNameInAStableOrder) {
     EXPECT_EQ(interfaceLanguageForCommand(list, kCommandFirstInterfaceLanguage + 1), &list[1]);
     EXPECT_EQ(interfaceLanguageForCommand(list, kCommandInterfaceLanguageEnglish), nullptr);
     EXPECT_EQ(interfaceLanguageForCommand(list, kCommandFirstInterfaceLanguage + 3), nullptr);
-    EXPECT_EQ(interfaceLanguageFileName(list[1].name), u"LangGerman.txt");
+    EXPECT_EQ(interfaceLanguageFileName(list[1]), u"LangGerman.txt");
 }
 
 TEST(InterfaceLanguages, NoMoreThanTheMenuCanHoldAreListed) {
