@@ -19,8 +19,8 @@
 #include <string>
 
 #include "tools/amtrain/evaluation.h"
-#include "tools/common/number_text.h"
 #include "tools/amtrain/training_pipeline.h"
+#include "tools/common/number_text.h"
 
 namespace {
 

@@ -78,8 +78,6 @@ VoicePool VoicePool::rmsOnly() {
 
 VoicePool VoicePool::rmsRaised() {
     VoicePool pool = rmsOnly();
-    pool.flitePitchLow = 1.6;
-    pool.flitePitchHigh = 1.9;
     pool.fliteUnshiftedShare = 0.0;
     pool.fliteShiftLow = 1.12;
     pool.fliteShiftHigh = 1.25;

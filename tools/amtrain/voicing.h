@@ -59,8 +59,8 @@ struct VoicePool {
     static VoicePool withoutRms();
     static VoicePool rmsOnly();
     // rms alone with a shorter vocal tract (formants 12-25 % up, and its
-    // pitch with them): the kind of voice that training without rms has the
-    // least of. (The pitch range asks for more, but rms keeps its own.)
+    // pitch with them; Flite gives rms no other way to raise its pitch): the
+    // kind of voice that training without rms has the least of.
     static VoicePool rmsRaised();
 
     // Every choice above as text: copies drawn from two pools with the same
