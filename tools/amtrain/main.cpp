@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "tools/amtrain/evaluation.h"
 #include "tools/amtrain/training_pipeline.h"
 #include "tools/common/number_text.h"
+#include "tools/common/output_folder.h"
 
 namespace {
 
@@ -165,11 +165,7 @@ int main(int argc, char** argv) {
     if (o.unitTable.empty()) badArguments("--units is missing");
     if (o.lexicons.empty()) badArguments("--lexicon is missing");
     if (o.outputFolder.empty()) badArguments("--out is missing");
-    // Training runs for many minutes: an output folder that cannot be made
-    // is reported now rather than after the work.
-    std::error_code ec;
-    std::filesystem::create_directories(o.outputFolder, ec);
-    if (!std::filesystem::is_directory(o.outputFolder, ec)) {
+    if (!lexaro::toolcommon::makeOutputFolder(o.outputFolder)) {
         std::fprintf(stderr, "amtrain: cannot create the output folder %s\n", o.outputFolder.c_str());
         return 1;
     }

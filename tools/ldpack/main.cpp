@@ -10,6 +10,7 @@
 #include "phrasebook/data/binary_io.h"
 #include "phrasebook/data/language_file_writer.h"
 #include "tools/common/number_text.h"
+#include "tools/common/output_folder.h"
 #include "tools/ldpack/pack_builder.h"
 #include "tools/ldpack/phrase_sound.h"
 #include "tools/ldpack/phrase_sources.h"
@@ -122,11 +123,7 @@ int main(int argc, char** argv) {
     std::printf("%zu topics, %d phrases, %zu languages: sources are sound\n", sources.topics.size(),
                 sources.phraseCount(), sources.languages.size());
     if (options.checkOnly) return 0;
-    // Sounds take a while to make: a folder that cannot hold the packs is
-    // reported before them.
-    std::error_code ec;
-    fs::create_directories(options.output, ec);
-    if (!fs::is_directory(options.output, ec)) {
+    if (!toolcommon::makeOutputFolder(options.output)) {
         std::fprintf(stderr, "ldpack: cannot create the output folder %s\n", options.output.c_str());
         return 3;
     }
