@@ -63,7 +63,7 @@ TEST(ToolCommandLine, BadArgumentsAreNamedInOneLineAndRefused) {
         // Unknown options, commands and choices.
         {"amtrain", {"--bogus"}, "amtrain: unknown option '--bogus'"},
         {"amtrain", {"--evaluate", "models", "--voices", "slt"},
-         "amtrain: --voices takes held-out, rms or rms-raised, not 'slt'"},
+         "amtrain: --voices takes held-out, held-out-women, rms or rms-raised, not 'slt'"},
         {"ltstrain", {"--bogus", "1"}, "ltstrain: unknown option '--bogus'"},
         {"ldpack", {"--sources", "src", "--format", "mp3"}, "ldpack: --format takes gsm, 2400 or 1400, not 'mp3'"},
         {"ldpack", {"--sources", "src", "--bogus"}, "ldpack: unknown argument '--bogus'"},

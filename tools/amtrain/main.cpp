@@ -35,7 +35,7 @@ void usage() {
                  "               [--dependent-mixtures N]\n"
                  "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
                  "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
-                 "               [--voices held-out|rms|rms-raised] [--errors]\n");
+                 "               [--voices held-out|held-out-women|rms|rms-raised] [--errors]\n");
 }
 
 // Bad arguments name the problem in one line, then show the usage; a typo
@@ -105,7 +105,8 @@ int evaluate(int argc, char** argv) {
         else if (v == "rms") o.voices = lexaro::amtrain::VoicePool::rmsOnly();
         else if (v == "rms-raised") o.voices = lexaro::amtrain::VoicePool::rmsRaised();
         else if (v == "held-out") o.voices = lexaro::amtrain::VoicePool::heldOut();
-        else badArguments("--voices takes held-out, rms or rms-raised, not '" + v + "'");
+        else if (v == "held-out-women") o.voices = lexaro::amtrain::VoicePool::heldOutWomen();
+        else badArguments("--voices takes held-out, held-out-women, rms or rms-raised, not '" + v + "'");
     }
     std::string error;
     if (!lexaro::amtrain::runEvaluation(o, printLine, &error)) {

@@ -40,19 +40,35 @@ VoicePool VoicePool::training() {
     pool.espeakVoices = {"en-us", "en-us-nyc", "en", "en-gb-x-rp", "en-gb-scotland", "en-gb-x-gbclan",
                          "en-gb-x-gbcwmd", "en-029"};
     pool.espeakVoiceWeights = {5, 2, 1.5, 1, 0.7, 0.5, 0.5, 0.6};
-    pool.espeakVariants = {"",      "m1",     "m2",    "m3",    "m5",     "m6",    "m7",    "f1",    "f2",
-                           "f3",    "f5",     "klatt", "klatt2", "klatt4", "Alex",  "Andy",  "Annie", "adam",
-                           "anika", "aunty",  "belinda", "benjamin", "david", "ed", "edward", "grandma",
-                           "grandpa", "john", "linda", "max",   "michel", "paul",  "quincy", "rob",   "shelby",
-                           "travis", "victor", "zac"};
+    // Half the travellers are women, but most variants are men's voices:
+    // the women's variants weigh more, so that each half speaks about as
+    // often.
+    const std::vector<std::string> men = {"",       "m1",     "m2",      "m3",       "m5",    "m6",    "m7",
+                                          "klatt",  "klatt2", "klatt4",  "Alex",     "Andy",  "adam",  "benjamin",
+                                          "david",  "ed",     "edward",  "grandpa",  "john",  "max",   "michel",
+                                          "paul",   "quincy", "rob",     "shelby",   "travis", "victor", "zac"};
+    const std::vector<std::string> women = {"f1",      "f2",      "f3",    "f5",    "Annie",  "anika",  "aunty",
+                                            "belinda", "grandma", "linda", "Alicia", "Andrea", "steph2", "steph3"};
+    pool.espeakVariants = men;
+    pool.espeakVariants.insert(pool.espeakVariants.end(), women.begin(), women.end());
+    pool.espeakVariantWeights.assign(men.size(), 1.0);
+    pool.espeakVariantWeights.resize(pool.espeakVariants.size(),
+                                     static_cast<double>(men.size()) / static_cast<double>(women.size()));
     return pool;
 }
 
 VoicePool VoicePool::heldOut() {
     VoicePool pool = training();
     pool.espeakVariants = {"m4", "f4", "klatt3", "steph", "robert"};
+    pool.espeakVariantWeights.clear();
     pool.useFlite = false;
     pool.espeakShare = 1.0;
+    return pool;
+}
+
+VoicePool VoicePool::heldOutWomen() {
+    VoicePool pool = heldOut();
+    pool.espeakVariants = {"f4", "steph"};
     return pool;
 }
 
@@ -89,7 +105,9 @@ std::string VoicePool::signature() const {
     auto add = [&text](const std::string& part) { text += part + ";"; };
     for (size_t i = 0; i < espeakVoices.size(); ++i)
         add(espeakVoices[i] + "*" + std::to_string(i < espeakVoiceWeights.size() ? espeakVoiceWeights[i] : 0.0));
-    for (const auto& variant : espeakVariants) add(variant);
+    for (size_t i = 0; i < espeakVariants.size(); ++i)
+        add(espeakVariants[i] +
+            (i < espeakVariantWeights.size() ? "*" + std::to_string(espeakVariantWeights[i]) : std::string()));
     char numbers[200];
     std::snprintf(numbers, sizeof numbers, "espeak %g flite %d rms %g pitch %g-%g unshifted %g shift %g-%g",
                   espeakShare, useFlite ? 1 : 0, rmsShare, flitePitchLow, flitePitchHigh, fliteUnshiftedShare,
@@ -104,7 +122,9 @@ Voicing drawVoicing(const VoicePool& pool, RandomSource& random) {
     if (espeak) {
         v.synthesiser = Synthesiser::Espeak;
         v.espeakVoice = pool.espeakVoices[random.weighted(pool.espeakVoiceWeights)];
-        v.espeakVariant = pool.espeakVariants[random.below(pool.espeakVariants.size())];
+        v.espeakVariant = pool.espeakVariantWeights.empty()
+                              ? pool.espeakVariants[random.below(pool.espeakVariants.size())]
+                              : pool.espeakVariants[random.weighted(pool.espeakVariantWeights)];
         v.wordsPerMinute = static_cast<int>(std::lround(random.uniform(125, 215)));
         v.pitch = static_cast<int>(std::lround(random.uniform(20, 80)));
         v.pitchRange = static_cast<int>(std::lround(random.uniform(25, 85)));

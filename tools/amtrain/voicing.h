@@ -39,6 +39,7 @@ struct VoicePool {
     std::vector<std::string> espeakVoices;
     std::vector<double> espeakVoiceWeights;
     std::vector<std::string> espeakVariants;
+    std::vector<double> espeakVariantWeights;  // empty: every variant alike
     double espeakShare = 0.5;  // the rest is split between awb and rms
     bool useFlite = true;
     double rmsShare = 0.5;  // of the Flite copies; awb speaks the others
@@ -52,6 +53,8 @@ struct VoicePool {
     static VoicePool training();
     // Variants that training() leaves out, for checks on unheard voices.
     static VoicePool heldOut();
+    // The held-out variants that are women's voices.
+    static VoicePool heldOutWomen();
     // eSpeak NG only (fast, for small runs).
     static VoicePool espeakOnly();
     // Training voices without Flite's rms, and rms alone: a check of how
