@@ -1,6 +1,8 @@
 // Speed and memory of recognition: the front end per second of audio, the
 // search over 10, 50 and 128 phrases on a 3-second utterance (per-state
-// mixtures and tied Gaussians), and the heap a whole recognition takes.
+// mixtures and tied Gaussians), the cost of one eight-component state with
+// the processor's distance kernel and the plain loop, and the heap a whole
+// recognition takes.
 //
 // Counters: "realtime" is seconds of audio per second of CPU; "peak_heap"
 // the most heap bytes a recognition held at once beyond what was held
@@ -10,12 +12,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <random>
+#include <vector>
 
 #include "bench/recognition_speed/synthetic_models.h"
 #include "engine/decoder/decoder.h"
 #include "engine/decoder/phrase_net.h"
 #include "engine/decoder/recognizer.h"
 #include "engine/frontend/fullmfcc.h"
+#include "engine/models/gaussian_distance.h"
 
 namespace {
 
@@ -45,6 +50,35 @@ void BM_FrontEnd(benchmark::State& state) {
         benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrontEnd)->Unit(benchmark::kMillisecond);
+
+// States of eight components drawn from 8000 Gaussians (about the shipped
+// models' size) with values like real features, so the means come from the
+// caches the way they do in a search.
+void stateCost(benchmark::State& state, const engine::DistanceKernels& kernels) {
+    constexpr int kGaussians = 8000, kComponents = 8;
+    std::mt19937 random(5);
+    auto draw = [&](int low, int high) { return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random)); };
+    std::vector<int16_t> means(kGaussians * engine::kScoredDimension), scales(means.size());
+    for (size_t i = 0; i < means.size(); ++i) {
+        const bool used = static_cast<int>(i % engine::kScoredDimension) < 39;
+        means[i] = used ? draw(-4000, 4000) : 0;
+        scales[i] = used ? draw(30, 3238) : 0;
+    }
+    std::vector<engine::MixtureComponent> components(kComponents * 4096);
+    for (auto& c : components) c = {draw(0, 3000), draw(0, kGaussians - 1)};
+    engine::ScoringFrame frame;
+    for (int k = 0; k < 39; ++k) frame.values[k] = draw(-6000, 6000);
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            kernels.bestHalved(&components[next], kComponents, means.data(), scales.data(), frame.values, true));
+        next = (next + kComponents) % components.size();
+    }
+}
+void BM_StateCost(benchmark::State& state) { stateCost(state, engine::distanceKernels()); }
+void BM_StateCostPlain(benchmark::State& state) { stateCost(state, engine::plainDistanceKernels()); }
+BENCHMARK(BM_StateCost);
+BENCHMARK(BM_StateCostPlain);
 
 void search(benchmark::State& state, bool tied) {
     const int phraseCount = static_cast<int>(state.range(0));

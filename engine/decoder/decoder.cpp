@@ -139,6 +139,10 @@ void Decoder::insert(const NetPhrase& phrase, uint16_t slot, int position, uint3
 
 uint32_t Decoder::acoustic(uint16_t state) {
     if (cachedStamp_[state] == stamp_) return cachedCost_[state];
+    return scoreState(state);
+}
+
+uint32_t Decoder::scoreState(uint16_t state) {
     int32_t cost;
     if (models_->tiedGaussians()) {
         if (frameGaussian_ < 0) frameGaussian_ = models_->chooseGaussian(scoringFrame_);

@@ -94,8 +94,11 @@ public:
 private:
     void seed();
     void extend();
-    void insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost);
-    uint32_t acoustic(uint16_t state);
+    // The search's innermost steps, inlined into it; a state's cost is
+    // computed once a frame (scoreState) and cached.
+    [[gnu::always_inline]] inline void insert(const NetPhrase& phrase, uint16_t slot, int position, uint32_t cost);
+    [[gnu::always_inline]] inline uint32_t acoustic(uint16_t state);
+    [[gnu::noinline]] uint32_t scoreState(uint16_t state);
     void prune();
     void rank();
 

@@ -263,6 +263,18 @@ private:
         }
         check(!reader_.failed(), "Gaussian cut short");
         releaseRead(released, true);
+        for (int k = 0; k < kScoredDimension; ++k) {
+            int32_t lowest = 0, highest = 0;
+            for (size_t g = 0; g < kept; ++g) {
+                const int32_t m = set_->means_[g * kScoredDimension + k];
+                lowest = g == 0 ? m : std::min(lowest, m);
+                highest = g == 0 ? m : std::max(highest, m);
+            }
+            set_->fitLow_[k] = static_cast<int16_t>(std::max(INT16_MIN, highest - INT16_MAX));
+            set_->fitHigh_[k] = static_cast<int16_t>(std::min(INT16_MAX, lowest - INT16_MIN));
+        }
+        set_->scalesNarrow_ = std::all_of(set_->scales_.begin(), set_->scales_.end(),
+                                          [](int16_t s) { return s >= 0 && s <= kNarrowScaleLimit; });
     }
 
     std::span<const uint8_t> file_;
@@ -338,15 +350,15 @@ std::span<const ModelSet::Component> ModelSet::components(int state) const {
 void ModelSet::prepareFrame(const int16_t* frame, ScoringFrame& out) const {
     std::copy(frame, frame + dimension_, out.values);
     std::fill(out.values + dimension_, out.values + kScoredDimension, int16_t{0});
+    out.narrow = scalesNarrow_;
+    for (int k = 0; k < kScoredDimension; ++k) out.narrow &= out.values[k] >= fitLow_[k] && out.values[k] <= fitHigh_[k];
 }
 
 int32_t ModelSet::mixtureStateCost(int state, const ScoringFrame& frame) const {
     const auto list = components(state);
     if (list.empty()) return kStateCostCap;
-    int64_t best = INT64_MAX;
-    const auto halved = kernels_->halved;
-    for (const Component& c : list)
-        best = std::min(best, int64_t{c.constant} + halved(mean(c.gaussian), scale(c.gaussian), frame.values));
+    const int64_t best = kernels_->bestHalved(list.data(), list.size(), means_.data(), scales_.data(), frame.values,
+                                              frame.narrow);
     return static_cast<int32_t>(std::clamp<int64_t>(best, 0, kStateCostCap));
 }
 

@@ -27,6 +27,7 @@
 // reader passes them, so loading never holds the file's floats besides
 // their converted values.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -94,10 +95,7 @@ public:
     int32_t stateCost(int state, const int16_t* frame) const;
 
     // The integer form, for tests and diagnostics.
-    struct Component {
-        int32_t constant;
-        int32_t gaussian;
-    };
+    using Component = MixtureComponent;
     std::span<const Component> components(int state) const;
     // dimension() values each (stored in kScoredDimension slots).
     const int16_t* mean(int gaussian) const { return &means_[static_cast<size_t>(gaussian) * kScoredDimension]; }
@@ -117,6 +115,11 @@ private:
     std::vector<uint32_t> firstComponent_;  // per state, plus one end entry
     std::vector<Component> components_;
     std::vector<int16_t> means_, scales_;  // kScoredDimension per Gaussian, zero-padded
+    // A frame within these limits, dimension by dimension, differs from
+    // every mean by a 16-bit value; with narrow scales too, the scoring
+    // leaves out its checks.
+    std::array<int16_t, kScoredDimension> fitLow_{}, fitHigh_{};
+    bool scalesNarrow_ = false;
     const DistanceKernels* kernels_ = &distanceKernels();
     std::vector<int32_t> gaussianWeights_;  // tied: trunc(-2048 weight)
     std::vector<int32_t> tiedCosts_;        // tied: state x Gaussian

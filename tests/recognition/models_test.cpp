@@ -4,11 +4,13 @@
 // bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "engine/frontend/fatal_report.h"
 #include "engine/models/gaussian_distance.h"
@@ -110,20 +112,24 @@ TEST(ModelFiles, MixturesRoundTripWithTheirConversions) {
     EXPECT_FALSE(set->expandUnit(3, states));
 }
 
+// A mixture state's cost as written out: the cheapest component's constant
+// plus its halved squared terms (none here reaches the term limit).
+int32_t formulaCost(const ModelSet& set, int state, const int16_t* x) {
+    int64_t best = INT64_MAX;
+    for (const auto& c : set.components(state)) {
+        int64_t cost = c.constant;
+        for (int k = 0; k < set.dimension(); ++k) {
+            int32_t t = (set.scale(c.gaussian)[k] * (set.mean(c.gaussian)[k] - x[k])) >> 12;
+            cost += (int64_t{t} * t) >> 1;
+        }
+        best = std::min(best, cost);
+    }
+    return static_cast<int32_t>(std::min<int64_t>(best, kStateCostCap));
+}
+
 TEST(ModelScoring, MixtureCostIsTheCheapestComponent) {
     auto set = test::loadDescription(smallMixtures());
-    auto expected = [&](int state, const int16_t* x) {
-        int64_t best = INT64_MAX;
-        for (const auto& c : set->components(state)) {
-            int64_t cost = c.constant;
-            for (int k = 0; k < 2; ++k) {
-                int32_t t = (set->scale(c.gaussian)[k] * (set->mean(c.gaussian)[k] - x[k])) >> 12;
-                cost += (int64_t{t} * t) >> 1;
-            }
-            best = std::min(best, cost);
-        }
-        return static_cast<int32_t>(std::min<int64_t>(best, kStateCostCap));
-    };
+    auto expected = [&](int state, const int16_t* x) { return formulaCost(*set, state, x); };
     const int16_t atMean[2] = {192, -256};
     EXPECT_EQ(set->mixtureStateCost(1, atMean), 0);  // weight 1, frame on the mean
     const int16_t near[2] = {250, -100};
@@ -161,6 +167,30 @@ TEST(ModelScoring, TiedGaussiansChooseOneGaussianPerFrame) {
     EXPECT_EQ(weighted->chooseGaussian(between), 1);
 }
 
+// Means over nearly the whole 16-bit range: frames on either side of what
+// keeps every mean minus the frame within 16 bits score as the formula
+// says, with enough components for the scoring to take them four at a time.
+TEST(ModelScoring, WideMeansScoreExactlyForEveryFrame) {
+    ModelDescription d;
+    d.dimension = 3;
+    const float spread[5][3] = {{250, -250, 0}, {-250, 250, 100}, {120, 0, -255}, {0, 60, 255}, {-30, -120, 5}};
+    d.states.resize(1);
+    for (uint32_t g = 0; g < 5; ++g) {
+        d.gaussians.push_back({g + 1, 0, {spread[g][0], spread[g][1], spread[g][2]}, {0.001f, 0.002f, 0.0009f}});
+        d.states[0].components.push_back({0.2f, g + 1});
+    }
+    d.units = {{5, {0}, {transitionValue(0.5)}}};
+    auto set = test::loadDescription(d);
+    ASSERT_TRUE(set);
+    std::mt19937 random(3);
+    for (int round = 0; round < 2000; ++round) {
+        const int reach = round % 2 ? 32768 : 4000;
+        int16_t x[3];
+        for (int16_t& value : x) value = static_cast<int16_t>(std::uniform_int_distribution<int>(-reach, reach - 1)(random));
+        ASSERT_EQ(set->mixtureStateCost(0, x), formulaCost(*set, 0, x)) << round;
+    }
+}
+
 // The processor's distance kernels give exactly the numbers of the plain
 // loop, over the whole 16-bit range (where terms hit their limit) and over
 // values like real features and models.
@@ -171,17 +201,57 @@ TEST(ModelScoring, DistanceKernelsAgreeWithThePlainSums) {
     auto draw = [&](int low, int high) { return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random)); };
     for (int round = 0; round < 4000; ++round) {
         ScoringFrame mean, scale, frame;
-        const bool extreme = round % 4 == 0;
+        // Extreme values often leave m - x wider than 16 bits; wide ones never
+        // do, but their products reach far past the limit.
+        const bool extreme = round % 4 == 0, wide = round % 4 == 1;
+        const int reach = extreme ? 32768 : wide ? 16384 : 4000;
         for (int k = 0; k < 39; ++k) {
-            mean.values[k] = extreme ? draw(-32768, 32767) : draw(-4000, 4000);
-            scale.values[k] = extreme ? draw(0, 32767) : draw(30, 3238);
-            frame.values[k] = extreme ? draw(-32768, 32767) : draw(-6000, 6000);
+            mean.values[k] = draw(-reach, reach - 1);
+            scale.values[k] = extreme || wide ? draw(0, 32767) : draw(30, 3238);
+            frame.values[k] = extreme || wide ? draw(-reach, reach - 1) : draw(-6000, 6000);
         }
         if (round % 7 == 0) frame.values[39] = draw(-32768, 32767);  // a padded slot adds nothing
         ASSERT_EQ(fast.halved(mean.values, scale.values, frame.values),
                   plain.halved(mean.values, scale.values, frame.values)) << round;
         ASSERT_EQ(fast.whole(mean.values, scale.values, frame.values),
                   plain.whole(mean.values, scale.values, frame.values)) << round;
+    }
+    // A state's best component: the smallest constant + halved sum, whatever
+    // the order and number of its components. Narrow values (differences
+    // within 16 bits, scales up to the narrow limit) take the kernel's fast
+    // path right up to its edges; other values need its exact one.
+    enum Values { kLikeFeatures, kNarrowEdges, kFarMeans, kFarFrame };
+    constexpr int kGaussians = 8;
+    std::vector<int16_t> means(kGaussians * kScoredDimension), scales(kGaussians * kScoredDimension);
+    for (int round = 0; round < 800; ++round) {
+        const Values values = static_cast<Values>(round % 4);
+        const int frameReach = values == kFarFrame ? 32768 : values == kNarrowEdges ? 16384 : 6000;
+        ScoringFrame frame;
+        for (int k = 0; k < 39; ++k) frame.values[k] = draw(-frameReach, frameReach - 1);
+        for (int g = 0; g < kGaussians; ++g) {
+            const bool far = values == kFarMeans && g % 3 == 0;
+            const int meanReach = far ? 32768 : values == kNarrowEdges ? 16384 : 4000;
+            for (int k = 0; k < 39; ++k) {
+                means[g * kScoredDimension + k] = draw(-meanReach, meanReach - 1);
+                scales[g * kScoredDimension + k] = values == kLikeFeatures ? draw(30, 3238)
+                                                   : values == kNarrowEdges ? draw(kNarrowScaleLimit - 40, kNarrowScaleLimit)
+                                                                            : draw(0, 300);
+            }
+        }
+        std::vector<MixtureComponent> components;
+        int64_t expected = INT64_MAX;
+        for (int g = kGaussians - 1 - round / 4 % 2; g >= 0; g -= 1 + round / 8 % 3) {
+            components.push_back({draw(-3000, 30000), g});
+            expected = std::min(expected, int64_t{components.back().constant} +
+                                              plain.halved(&means[g * kScoredDimension], &scales[g * kScoredDimension],
+                                                           frame.values));
+        }
+        const bool narrow = values == kLikeFeatures || values == kNarrowEdges;
+        for (const DistanceKernels* kernels : {&fast, &plain})
+            ASSERT_EQ(kernels->bestHalved(components.data(), components.size(), means.data(), scales.data(),
+                                          frame.values, narrow),
+                      expected)
+                << round;
     }
     // The limit: (32767 x 65535) >> 12 is far past 2047 on every dimension.
     ScoringFrame mean, scale, frame;
