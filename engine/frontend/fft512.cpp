@@ -27,6 +27,20 @@ Fft512::Fft512() {
     }
 }
 
+namespace {
+
+// a, b <- a + t, a - t, with t the twiddled b.
+inline void butterfly(std::array<int32_t, Fft512::kSize>& re, std::array<int32_t, Fft512::kSize>& im, int a, int b,
+                      int64_t tr, int64_t ti) {
+    const int64_t ar = re[a], ai = im[a];
+    re[a] = static_cast<int32_t>(ar + tr);
+    im[a] = static_cast<int32_t>(ai + ti);
+    re[b] = static_cast<int32_t>(ar - tr);
+    im[b] = static_cast<int32_t>(ai - ti);
+}
+
+}  // namespace
+
 void Fft512::forward(std::array<int32_t, kSize>& re, std::array<int32_t, kSize>& im) const {
     for (int i = 0; i < kSize; ++i) {
         int j = bitReversed_[i];
@@ -35,22 +49,28 @@ void Fft512::forward(std::array<int32_t, kSize>& re, std::array<int32_t, kSize>&
             std::swap(im[i], im[j]);
         }
     }
+    // Butterflies twiddle by w = e^{-i 2 pi k stride / 512}. Where w is 1
+    // (k = 0) or -i (k = half / 2) the products are exact in Q30, so those
+    // butterflies skip them with the same results; the rest go twiddle by
+    // twiddle, each loaded once per stage.
     for (int half = 1; half < kSize; half <<= 1) {
-        int stride = kSize / (2 * half);  // twiddle step for this stage
-        for (int start = 0; start < kSize; start += 2 * half) {
-            for (int k = 0; k < half; ++k) {
-                int a = start + k;
-                int b = a + half;
-                int64_t wr = cos_[k * stride];
-                int64_t wi = -static_cast<int64_t>(sin_[k * stride]);  // e^{-i angle}
-                int64_t tr = fixed::mulQ30(re[b], wr) - fixed::mulQ30(im[b], wi);
-                int64_t ti = fixed::mulQ30(re[b], wi) + fixed::mulQ30(im[b], wr);
-                int64_t ar = re[a];
-                int64_t ai = im[a];
-                re[a] = static_cast<int32_t>(ar + tr);
-                im[a] = static_cast<int32_t>(ai + ti);
-                re[b] = static_cast<int32_t>(ar - tr);
-                im[b] = static_cast<int32_t>(ai - ti);
+        const int stride = kSize / (2 * half);
+        for (int a = 0; a < kSize; a += 2 * half) {
+            butterfly(re, im, a, a + half, re[a + half], im[a + half]);
+        }
+        if (half >= 2) {
+            for (int a = half / 2; a < kSize; a += 2 * half) {
+                butterfly(re, im, a, a + half, im[a + half], -int64_t{re[a + half]});
+            }
+        }
+        for (int k = 1; k < half; ++k) {
+            if (2 * k == half) continue;
+            const int64_t wr = cos_[k * stride];
+            const int64_t wi = -static_cast<int64_t>(sin_[k * stride]);
+            for (int a = k; a < kSize; a += 2 * half) {
+                const int b = a + half;
+                butterfly(re, im, a, b, fixed::mulQ30(re[b], wr) - fixed::mulQ30(im[b], wi),
+                          fixed::mulQ30(re[b], wi) + fixed::mulQ30(im[b], wr));
             }
         }
     }
