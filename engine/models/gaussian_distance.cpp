@@ -1,6 +1,7 @@
 #include "engine/models/gaussian_distance.h"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -93,15 +94,17 @@ struct Avx2Chunks16 {
     static constexpr int kLastAt = kScoredDimension - 16;
     static_assert(kScoredDimension % 8 == 0 && kScoredDimension >= 16);
 
+    // The last chunk's lanes that the one before it already holds are 0.
+    static constexpr std::array<int16_t, 16> kLastKeep = [] {
+        std::array<int16_t, 16> keep{};
+        for (int k = 0; k < 16; ++k) keep[k] = k < kCount * 16 - kScoredDimension ? 0 : -1;
+        return keep;
+    }();
+
     __m256i x[kCount];
-    __m256i lastKeep;
 
     __attribute__((target("avx2"))) explicit Avx2Chunks16(const int16_t* frame) {
         for (int c = 0; c < kCount; ++c) x[c] = load(frame + offset(c));
-        const int repeated = kCount * 16 - kScoredDimension;
-        alignas(32) int16_t keep[16];
-        for (int k = 0; k < 16; ++k) keep[k] = k < repeated ? 0 : -1;
-        lastKeep = load(keep);
     }
 
     static constexpr int offset(int chunk) { return chunk + 1 < kCount ? 16 * chunk : kLastAt; }
@@ -128,7 +131,7 @@ struct Avx2Chunks16 {
             if constexpr (kChecked) high = _mm256_min_epi16(_mm256_max_epi16(high, lowLimit), highLimit);
             __m256i t = _mm256_add_epi16(_mm256_slli_epi16(high, 4), _mm256_srli_epi16(_mm256_mullo_epi16(s, d), 12));
             t = _mm256_min_epi16(_mm256_max_epi16(t, termLow), termHigh);
-            if (c + 1 == kCount && kCount * 16 != kScoredDimension) t = _mm256_and_si256(t, lastKeep);
+            if (c + 1 == kCount && kCount * 16 != kScoredDimension) t = _mm256_and_si256(t, load(kLastKeep.data()));
             squares = _mm256_add_epi32(squares, _mm256_madd_epi16(t, t));
             if constexpr (kHalve) odd = _mm256_add_epi16(odd, _mm256_and_si256(t, one));
         }

@@ -7,8 +7,8 @@
 //
 // in 32-bit integer arithmetic, over a Gaussian's means m and scale factors
 // s and a frame x, all 16-bit. A state of a mixture set costs the smallest
-// c_j + halved sum over its components; that kernel widens the frame once
-// for all of them, the engine's hottest loop.
+// c_j + halved sum over its components, in one kernel call per state: the
+// engine's hottest loop.
 //
 // Values are laid out in kScoredDimension slots (the model's dimension, at
 // most 39, padded with zeros): a padded slot has scale 0 and adds nothing,

@@ -263,15 +263,17 @@ private:
         }
         check(!reader_.failed(), "Gaussian cut short");
         releaseRead(released, true);
+        std::array<int32_t, kScoredDimension> lowest, highest;
+        lowest.fill(INT16_MAX);
+        highest.fill(INT16_MIN);
+        for (size_t i = 0; i < set_->means_.size(); ++i) {
+            const size_t k = i % kScoredDimension;
+            lowest[k] = std::min<int32_t>(lowest[k], set_->means_[i]);
+            highest[k] = std::max<int32_t>(highest[k], set_->means_[i]);
+        }
         for (int k = 0; k < kScoredDimension; ++k) {
-            int32_t lowest = 0, highest = 0;
-            for (size_t g = 0; g < kept; ++g) {
-                const int32_t m = set_->means_[g * kScoredDimension + k];
-                lowest = g == 0 ? m : std::min(lowest, m);
-                highest = g == 0 ? m : std::max(highest, m);
-            }
-            set_->fitLow_[k] = static_cast<int16_t>(std::max(INT16_MIN, highest - INT16_MAX));
-            set_->fitHigh_[k] = static_cast<int16_t>(std::min(INT16_MAX, lowest - INT16_MIN));
+            set_->fitLow_[k] = static_cast<int16_t>(std::max(INT16_MIN, highest[k] - INT16_MAX));
+            set_->fitHigh_[k] = static_cast<int16_t>(std::min(INT16_MAX, lowest[k] - INT16_MIN));
         }
         set_->scalesNarrow_ = std::all_of(set_->scales_.begin(), set_->scales_.end(),
                                           [](int16_t s) { return s >= 0 && s <= kNarrowScaleLimit; });
