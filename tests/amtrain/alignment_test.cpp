@@ -12,7 +12,7 @@ namespace {
 HmmSet separatedModels(int units) {
     HmmSet models;
     for (int u = 0; u < units; ++u) {
-        std::array<int, kStatesPerUnit> states;
+        std::vector<int> states(kStatesPerUnit);
         for (int k = 0; k < kStatesPerUnit; ++k) {
             StateModel s;
             Gaussian g;

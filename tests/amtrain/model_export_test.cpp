@@ -16,7 +16,7 @@ HmmSet smallModels() {
     HmmSet models;
     RandomSource random(3);
     for (uint16_t code : {uint16_t{79}, uint16_t{10}}) {
-        std::array<int, kStatesPerUnit> states;
+        std::vector<int> states(kStatesPerUnit);
         for (int k = 0; k < kStatesPerUnit; ++k) {
             StateModel s;
             const int components = 1 + k % 2;

@@ -1,7 +1,7 @@
 // A small run of the whole training: a few commands spoken by eSpeak NG
-// voices, context-independent and context-dependent models, both model
-// files and the unit table; the models must then tell the commands apart
-// when voices that training never heard speak them.
+// voices, context-independent and context-dependent models (two phones with
+// shorter units), both model files and the unit table; the models must then
+// tell the commands apart when voices that training never heard speak them.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,7 @@ TEST(SmallTraining, YieldsModelsThatTellCommandsApart) {
     o.outputFolder = dir / "out";
     o.checkHeldOut = false;
     o.seed = 5;
+    o.phoneStates = {{"G", 2}, {"K", 1}};
     std::string error;
     std::vector<std::string> log;
     ASSERT_TRUE(runTraining(o, [&](const std::string& line) { log.push_back(line); }, &error)) << error;
@@ -66,11 +67,20 @@ TEST(SmallTraining, YieldsModelsThatTellCommandsApart) {
     auto inventory = engine::UnitInventory::load(o.outputFolder / "units.txt", &error);
     ASSERT_TRUE(inventory) << error;
 
-    // Every unit of the table has a model in both files.
+    // Every unit of the table has a model in both files, with its phone's states.
     for (uint16_t code : inventory->unitCodes()) {
         std::vector<uint16_t> states;
         EXPECT_TRUE(cd->expandUnit(code, states)) << code;
         EXPECT_TRUE(cd1->expandUnit(code, states)) << code;
+    }
+    for (const auto& row : inventory->rows()) {
+        const std::string_view phone = inventory->phoneName(row.phone);
+        const size_t expected = phone == "G" ? 2 : phone == "K" ? 1 : 3;
+        for (const engine::ModelSet* set : {&*cd, &*cd1}) {
+            std::vector<uint16_t> states;
+            ASSERT_TRUE(set->expandUnit(row.unit, states));
+            EXPECT_EQ(states.size(), expected) << phone << " unit " << row.unit;
+        }
     }
 
     SentencePhones phones;
@@ -98,6 +108,21 @@ TEST(SmallTraining, YieldsModelsThatTellCommandsApart) {
     std::printf("held-out commands right: cd.hmm %d of %d, cd1.hmm %d of %d\n", rightCd, n, rightCd1, n);
     EXPECT_GE(rightCd, n * 8 / 10) << rightCd << " of " << n;
     EXPECT_GE(rightCd1, n * 6 / 10) << rightCd1 << " of " << n;
+}
+
+TEST(SmallTraining, RefusesStatesForAnUnknownPhoneOrOutOfRange) {
+    const fs::path dir = test::testDeviceRoot() / "amtrain-states";
+    for (const auto& [states, complaint] : std::vector<std::pair<std::map<std::string, int>, std::string>>{
+             {{{"QQ", 2}}, "QQ, which is no phone"}, {{{"G", 0}}, "1 to 3"}, {{{"G", 4}}, "1 to 3"}}) {
+        TrainingOptions o;
+        o.unitTable = sourceRoot() / "data/engine/units.txt";
+        o.outputFolder = dir;
+        o.phoneStates = states;
+        o.checkHeldOut = false;
+        std::string error;
+        EXPECT_FALSE(runTraining(o, [](const std::string&) {}, &error));
+        EXPECT_NE(error.find(complaint), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -101,9 +101,9 @@ double logLikelihood(const Pooled& p, const FeatureVector& floor) {
     return total;
 }
 
-double minFrames(const Pooled& p) {
+double minFrames(const Pooled& p, int states) {
     double m = INFINITY;
-    for (const auto& s : p.states) m = std::min(m, s.frames);
+    for (int s = 0; s < states; ++s) m = std::min(m, p.states[s].frames);
     return m;
 }
 
@@ -132,25 +132,32 @@ ContextGroupTable ContextGroupTable::forInventory(const engine::UnitInventory& i
 
 CellStatistics gatherCellStatistics(const std::vector<Utterance>& utterances,
                                     const std::vector<std::vector<int>>& positions, const ContextGroupTable& groups,
-                                    int edgeStates) {
+                                    int edgeStates, const std::array<int, 256>& statesOfPhone) {
     CellStatistics stats;
+    stats.statesOfPhone = statesOfPhone;
+    struct Slot {
+        PhoneId phone;
+        int cell;
+        int state;
+    };
+    std::vector<Slot> slots;  // per chain position after the leading pause
     for (size_t i = 0; i < utterances.size(); ++i) {
         if (positions[i].empty()) continue;
         const Utterance& u = utterances[i];
-        // Per phone instance: its phone and cell.
-        std::vector<std::pair<PhoneId, int>> instances;
+        slots.clear();
         for (const auto& word : u.words) {
             for (size_t k = 0; k < word.size(); ++k) {
                 auto left = k > 0 ? std::optional<PhoneId>(word[k - 1]) : std::nullopt;
                 auto right = k + 1 < word.size() ? std::optional<PhoneId>(word[k + 1]) : std::nullopt;
-                instances.push_back({word[k], cellOf(groups.groupOf(left), groups.groupOf(right))});
+                const int cell = cellOf(groups.groupOf(left), groups.groupOf(right));
+                for (int s = 0; s < statesOfPhone[word[k]]; ++s) slots.push_back({word[k], cell, s});
             }
         }
         for (int t = 0; t < u.frames(); ++t) {
             const int p = positions[i][t] - edgeStates;
-            if (p < 0 || p >= static_cast<int>(instances.size()) * kStatesPerUnit) continue;  // a pause
-            const auto [phone, cell] = instances[p / kStatesPerUnit];
-            auto& sums = stats.cells[phone][cell][p % kStatesPerUnit];
+            if (p < 0 || p >= static_cast<int>(slots.size())) continue;  // a pause
+            const Slot& slot = slots[p];
+            auto& sums = stats.cells[slot.phone][slot.cell][slot.state];
             const int16_t* x = u.frame(t);
             sums.frames += 1;
             for (int d = 0; d < kFeatureDimension; ++d) {
@@ -186,7 +193,9 @@ std::vector<PhoneClusters> clusterContexts(const CellStatistics& stats, const en
             CellSet yes = cells & q, no = cells & ~q;
             if (yes.none() || no.none()) continue;
             Pooled a = pool(table, yes), b = pool(table, no);
-            if (minFrames(a) < options.minFramesPerState || minFrames(b) < options.minFramesPerState) continue;
+            const int states = stats.statesOfPhone[result[phoneIndex].phone];
+            if (minFrames(a, states) < options.minFramesPerState || minFrames(b, states) < options.minFramesPerState)
+                continue;
             double gain = logLikelihood(a, options.varianceFloor) + logLikelihood(b, options.varianceFloor) - parent;
             if (gain > best.gain) best = {gain, yes, no};
         }

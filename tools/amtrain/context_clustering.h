@@ -4,8 +4,8 @@
 // position for vowels, plus the word boundary), giving a grid of left x
 // right cells per phone. For each phone a decision tree, grown greedily
 // across all phones by the gain in likelihood of single-Gaussian state
-// models, merges the cells into units; every unit has three states of its
-// own. The result is written into the unit table as class rows, so that the
+// models, merges the cells into units; every unit has states of its own, as
+// many as its phone's context-independent unit. The result is written into the unit table as class rows, so that the
 // dictionary builder and the letter-to-sound converter map every phone in
 // every context to one of the trained units.
 
@@ -33,7 +33,7 @@ struct ContextGroupTable {
 
 inline int cellOf(int leftGroup, int rightGroup) { return leftGroup * kContextGroups + rightGroup; }
 
-// Single-Gaussian statistics of the three states of each phone in each cell.
+// Single-Gaussian statistics of the states of each phone in each cell.
 struct CellStatistics {
     struct Sums {
         double frames = 0;
@@ -42,14 +42,16 @@ struct CellStatistics {
     };
     // [phone byte][cell][state]
     std::vector<std::array<std::array<Sums, kStatesPerUnit>, kContextCells>> cells;
+    std::array<int, 256> statesOfPhone{};  // by phone byte
     CellStatistics() : cells(256) {}
 };
 
 // Gathers the statistics from alignments made with context-independent
-// units (chain = pause + each phone's three states + pause).
+// units (chain = pause + each phone's states + pause; a phone has
+// `statesOfPhone[phone]` states).
 CellStatistics gatherCellStatistics(const std::vector<Utterance>& utterances,
                                     const std::vector<std::vector<int>>& positions, const ContextGroupTable& groups,
-                                    int edgeStates);
+                                    int edgeStates, const std::array<int, 256>& statesOfPhone);
 
 struct ClusteringOptions {
     int maxUnits = 600;             // all phones together

@@ -1,6 +1,6 @@
 #pragma once
 // The models being trained, in floating point and feature units: per unit
-// code three states, per state a diagonal Gaussian mixture and the
+// code its states (three, or fewer for the phones that are often shorter), per state a diagonal Gaussian mixture and the
 // probability of staying in the state. Exported to the engine's file
 // formats by model_export.
 
@@ -41,12 +41,12 @@ struct StateModel {
 class HmmSet {
 public:
     int addState(StateModel state);
-    // Names the three states that model `code`.
-    void addUnit(uint16_t code, const std::array<int, kStatesPerUnit>& states) { units_[code] = states; }
+    // Names the states (1..kStatesPerUnit, in order) that model `code`.
+    void addUnit(uint16_t code, std::vector<int> states) { units_[code] = std::move(states); }
 
     bool hasUnit(uint16_t code) const { return units_.count(code) != 0; }
-    const std::array<int, kStatesPerUnit>& unitStates(uint16_t code) const { return units_.at(code); }
-    const std::map<uint16_t, std::array<int, kStatesPerUnit>>& units() const { return units_; }
+    const std::vector<int>& unitStates(uint16_t code) const { return units_.at(code); }
+    const std::map<uint16_t, std::vector<int>>& units() const { return units_; }
 
     int stateCount() const { return static_cast<int>(states_.size()); }
     StateModel& state(int s) { return states_[s]; }
@@ -63,7 +63,7 @@ public:
 
 private:
     std::vector<StateModel> states_;
-    std::map<uint16_t, std::array<int, kStatesPerUnit>> units_;
+    std::map<uint16_t, std::vector<int>> units_;
 };
 
 double componentLogLikelihood(const Gaussian& g, const ScoringFrame& frame);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "tools/amtrain/evaluation.h"
@@ -32,7 +33,7 @@ void usage() {
                  "               [--command-copies N] [--max-sentences N] [--mixtures N] [--pause-mixtures N]\n"
                  "               [--units-max N] [--codebook N] [--frames-per-gaussian N] [--variance-floor SHARE]\n"
                  "               [--independent-only] [--independent-mixture-file | --dependent-mixture-file]\n"
-                 "               [--dependent-mixtures N]\n"
+                 "               [--dependent-mixtures N] [--phone-states PHONE=N,...]\n"
                  "               [--espeak-only] [--without-rms] [--no-augmentation] [--no-check]\n"
                  "       amtrain --evaluate MODELDIR --lexicon FILE... --list FILE... [--copies N]\n"
                  "               [--voices held-out|held-out-women|rms|rms-raised] [--errors]\n");
@@ -61,6 +62,24 @@ uint64_t seedNumber(const std::string& option, const std::string& text) {
     if (!lexaro::toolcommon::parseNumber(text, number))
         badArguments(option + " takes a whole number from 0 up, not '" + text + "'");
     return number;
+}
+
+// "B=2,D=2": states per phone name; the pipeline checks the names and counts.
+std::map<std::string, int> phoneStates(const std::string& option, const std::string& text) {
+    std::map<std::string, int> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, end - start);
+        const size_t equals = item.find('=');
+        int states = 0;
+        if (equals == 0 || equals == std::string::npos ||
+            !lexaro::toolcommon::parseNumber(item.substr(equals + 1), states))
+            badArguments(option + " takes PHONE=STATES pairs separated by commas, not '" + item + "'");
+        out[item.substr(0, equals)] = states;
+        start = end + 1;
+    }
+    return out;
 }
 
 // A decimal number that `fits`; `expected` says which ones do.
@@ -154,6 +173,7 @@ int main(int argc, char** argv) {
         else if (a == "--dependent-mixture-file") o.contextFreeMixtureFile = false;
         else if (a == "--independent-mixture-file") o.contextFreeMixtureFile = true;
         else if (a == "--dependent-mixtures") o.dependentMixtures = wholeNumber(a, value(), 1);
+        else if (a == "--phone-states") o.phoneStates = phoneStates(a, value());
         else if (a == "--espeak-only") o.voices = lexaro::amtrain::VoicePool::espeakOnly();
         else if (a == "--without-rms") o.voices = lexaro::amtrain::VoicePool::withoutRms();
         else if (a == "--no-augmentation") o.augmentation = false;

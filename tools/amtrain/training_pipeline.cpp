@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "engine/dictionary/pronunciation_lexicon.h"
 #include "engine/dictionary/unit_inventory.h"
@@ -165,6 +166,63 @@ void checkModels(const std::filesystem::path& file, const engine::UnitInventory&
                100.0 * accepted / n, 1000.0 * watch.seconds() / n));
 }
 
+// Per phone byte its number of states; empty `error` when every named phone exists.
+std::array<int, 256> phoneStateCounts(const engine::UnitInventory& inventory,
+                                      const std::map<std::string, int>& phoneStates, std::string& error) {
+    std::array<int, 256> counts{};
+    for (const auto& phone : inventory.phones()) counts[phone.id] = kStatesPerUnit;
+    for (const auto& [name, states] : phoneStates) {
+        auto id = inventory.phoneByName(name);
+        if (!id) {
+            error = "--phone-states names " + name + ", which is no phone of the unit table";
+            break;
+        }
+        if (states < 1 || states > kStatesPerUnit) {
+            error = "--phone-states gives " + name + " " + std::to_string(states) + " states; 1 to 3 are possible";
+            break;
+        }
+        counts[*id] = states;
+    }
+    return counts;
+}
+
+// Per phone, how many of its aligned instances last no longer than their
+// states allow: a phone that is often squeezed to its shortest takes frames
+// from its neighbours.
+std::string shortestDurations(const std::vector<Utterance>& set, const std::vector<std::vector<int>>& positions,
+                              const engine::UnitInventory& inventory, const std::array<int, 256>& statesOfPhone) {
+    std::array<int, 256> instances{}, shortest{};
+    std::vector<int> firstSlot, phoneOf;
+    for (size_t i = 0; i < set.size(); ++i) {
+        if (positions[i].empty()) continue;
+        firstSlot.clear();
+        phoneOf.clear();
+        int slots = 0;
+        for (const auto& word : set[i].words)
+            for (PhoneId phone : word) {
+                firstSlot.push_back(slots);
+                phoneOf.push_back(phone);
+                slots += statesOfPhone[phone];
+            }
+        std::vector<int> frames(phoneOf.size(), 0);
+        for (int p : positions[i]) {
+            const int slot = p - kStatesPerUnit;
+            if (slot < 0 || slot >= slots) continue;
+            const auto next = std::upper_bound(firstSlot.begin(), firstSlot.end(), slot);
+            ++frames[next - firstSlot.begin() - 1];
+        }
+        for (size_t n = 0; n < phoneOf.size(); ++n) {
+            ++instances[phoneOf[n]];
+            if (frames[n] <= statesOfPhone[phoneOf[n]]) ++shortest[phoneOf[n]];
+        }
+    }
+    std::string out = "phones at their shortest:";
+    for (const auto& phone : inventory.phones())
+        if (instances[phone.id] > 0)
+            out += format(" %s %.0f%%", phone.name.c_str(), 100.0 * shortest[phone.id] / instances[phone.id]);
+    return out;
+}
+
 }  // namespace
 
 bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
@@ -178,6 +236,12 @@ bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
     const std::string baseTable = withoutGeneratedSection(tableText);
     auto baseInventory = engine::UnitInventory::parse(baseTable, error);
     if (!baseInventory) return false;
+    std::string stateError;
+    const std::array<int, 256> statesOfPhone = phoneStateCounts(*baseInventory, o.phoneStates, stateError);
+    if (!stateError.empty()) {
+        if (error) *error = stateError;
+        return false;
+    }
     SentencePhones phones;
     for (const auto& path : o.lexicons) {
         auto entries = engine::readLexicon(path, *baseInventory, engine::LexiconOptions{}, error);
@@ -258,9 +322,11 @@ bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
     // Context-independent models.
     HmmSet ci;
     const uint16_t pause = baseInventory->pauseUnit();
+    std::map<uint16_t, int> statesOfUnit;
+    for (const auto& row : baseInventory->rows()) statesOfUnit[row.unit] = statesOfPhone[row.phone];
     for (uint16_t code : baseInventory->unitCodes()) {
         if (code == baseInventory->placeholderUnit()) continue;
-        std::array<int, kStatesPerUnit> states;
+        std::vector<int> states(statesOfUnit.count(code) ? statesOfUnit[code] : kStatesPerUnit);
         for (int& s : states) s = ci.addState(initialState(mean, variance));
         ci.addUnit(code, states);
     }
@@ -303,7 +369,8 @@ bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
             if (error) *error = groupError;
             return false;
         }
-        CellStatistics cells = gatherCellStatistics(set, positions, groups, kStatesPerUnit);
+        log(shortestDurations(set, positions, *baseInventory, statesOfPhone));
+        CellStatistics cells = gatherCellStatistics(set, positions, groups, kStatesPerUnit, statesOfPhone);
         ClusteringOptions co;
         co.maxUnits = o.maxUnits;
         co.varianceFloor = pass.varianceFloor;
@@ -318,18 +385,19 @@ bool runTraining(const TrainingOptions& o, const Log& log, std::string* error) {
 
         // Every context unit starts as a copy of its phone's states.
         HmmSet cd;
-        std::array<int, kStatesPerUnit> pauseStates;
-        for (int k = 0; k < kStatesPerUnit; ++k) pauseStates[k] = cd.addState(ci.state(ci.unitStates(pause)[k]));
+        std::vector<int> pauseStates;
+        for (int s : ci.unitStates(pause)) pauseStates.push_back(cd.addState(ci.state(s)));
         cd.addUnit(pause, pauseStates);
         familyOf.assign(kStatesPerUnit, -1);
         for (int k = 0; k < kStatesPerUnit; ++k) familyOf[k] = k;
         for (const ContextUnit& cu : contextUnits) {
             const uint16_t phoneCode = *baseInventory->unitOf(cu.phone, std::nullopt, std::nullopt);
-            mixtureStates.addUnit(cu.code, ci.unitStates(phoneCode));
-            std::array<int, kStatesPerUnit> states;
-            for (int k = 0; k < kStatesPerUnit; ++k) {
-                states[k] = cd.addState(merged(ci.state(ci.unitStates(phoneCode)[k])));
-                familyOf.push_back(kStatesPerUnit + cu.phone * kStatesPerUnit + k);
+            const std::vector<int>& phoneStates = ci.unitStates(phoneCode);
+            mixtureStates.addUnit(cu.code, phoneStates);
+            std::vector<int> states;
+            for (size_t k = 0; k < phoneStates.size(); ++k) {
+                states.push_back(cd.addState(merged(ci.state(phoneStates[k]))));
+                familyOf.push_back(kStatesPerUnit + cu.phone * kStatesPerUnit + static_cast<int>(k));
             }
             cd.addUnit(cu.code, states);
         }

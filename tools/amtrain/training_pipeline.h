@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tools/amtrain/hmm_set.h"
 #include "tools/amtrain/voicing.h"
 
 namespace lexaro::amtrain {
@@ -36,6 +38,11 @@ struct TrainingOptions {
     bool contextDependent = true;
     int maxUnits = 300;
     int dependentMixtures = 8;
+    // Phones whose units get fewer than kStatesPerUnit states, by phone
+    // name: a unit cannot be shorter than its states, and some phones are
+    // often shorter than three frames (in clean speech the front end drops
+    // a stop's quiet closure, which can leave only its burst).
+    std::map<std::string, int> phoneStates;
     // "cd.hmm" from the context-dependent states, or (when set) from the
     // context-independent ones, every context unit naming its phone's
     // states; "cd1.hmm" always has the context units.
