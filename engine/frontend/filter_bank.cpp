@@ -34,4 +34,14 @@ void FilterBank::apply(const std::array<uint64_t, kBins>& power, int32_t* energi
     }
 }
 
+void FilterBank::power(const std::array<int32_t, Fft512::kSize>& re, const std::array<int32_t, Fft512::kSize>& im,
+                       std::array<uint64_t, kBins>& out) {
+    // |X|^2 is below 2^63; its low 16 bits are far below the result's
+    // resolution, and dropping them keeps the product with the gain in 64 bits.
+    for (int k = 0; k < kBins; ++k) {
+        const uint64_t p = static_cast<uint64_t>(int64_t{re[k]} * re[k]) + static_cast<uint64_t>(int64_t{im[k]} * im[k]);
+        out[k] = ((p >> 16) * kWindowEnergyGainQ14 + (uint64_t{1} << 28)) >> 29;
+    }
+}
+
 }  // namespace lexaro::engine

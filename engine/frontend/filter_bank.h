@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/frontend/fft512.h"
+
 namespace lexaro::engine {
 
 class FilterBank {
@@ -27,6 +29,17 @@ public:
     // unused). Sums are exact in 64 bits, the results rounded and limited
     // to the 32-bit range.
     void apply(const std::array<uint64_t, kBins>& power, int32_t* energies) const;
+
+    // The power spectrum (bins 0..255) of a transformed frame whose samples
+    // were taken in units of 1/256 sample and Hamming-windowed. Scaled so
+    // that the filter-bank energies of a frame sum to about its block
+    // energy (the sum of x^2 / 128 over its 256 samples, the scale of the
+    // utterance level that the speech decision compares them with): the
+    // window's loss of energy is made up.
+    static void power(const std::array<int32_t, Fft512::kSize>& re, const std::array<int32_t, Fft512::kSize>& im,
+                      std::array<uint64_t, kBins>& out);
+    // 256 / (the sum of the squared window values), Q14.
+    static constexpr uint64_t kWindowEnergyGainQ14 = 41387;
 
 private:
     std::array<Filter, kFilters> filters_;

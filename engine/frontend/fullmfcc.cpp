@@ -179,12 +179,8 @@ void FullMFCC::analyseFrame(int t, int count) {
     std::array<int32_t, Fft512::kSize> im{};
     for (int n = 0; n < kFrameLength; ++n) re[n] = fixed::mulQ31(frame[n], tables::kHammingQ31[n]) >> 8;
     fft_.forward(re, im);
-    // |X|^2 in (1/256 sample)^2 is 2^16 |X|^2; the power scale is |X|^2 / 2^15.
     std::array<uint64_t, FilterBank::kBins> power;
-    for (int k = 0; k < FilterBank::kBins; ++k) {
-        uint64_t p = static_cast<uint64_t>(int64_t{re[k]} * re[k]) + static_cast<uint64_t>(int64_t{im[k]} * im[k]);
-        power[k] = (p + (uint64_t{1} << 30)) >> 31;
-    }
+    FilterBank::power(re, im, power);
     int32_t* energies = bank_.data() + static_cast<size_t>(t) * kFilters;
     filterBank_.apply(power, energies);
     int64_t total = 0;

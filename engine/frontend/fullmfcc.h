@@ -18,11 +18,12 @@
 // 12. every value shifted right by 3 into 16 bits (limited to +-32767).
 //
 // Scale of the transform's power values: the frame is transformed in units
-// of 1/256 sample and the power of bin k is |X_k|^2 / 2^15 in sample units,
-// so that by Parseval the 22 filter-bank energies of a frame sum to about
-// (sum of its windowed squared samples) / 128: the same scale as the block
-// energies that set the speech threshold, and a full-scale frame stays
-// below 2^30.
+// of 1/256 sample and the power of bin k is |X_k|^2 / 2^15 in sample units
+// times 256 / (sum of the squared window values), so that by Parseval the
+// 22 filter-bank energies of a frame sum to about (sum of its squared
+// samples) / 128: the scale of the block energies that set the speech
+// threshold, whatever the window takes away. A full-scale sine comes to
+// about 2^30; louder frames are limited to the 32-bit range.
 //
 // Buffers grow only when an utterance has more frames than any before; a
 // missing buffer or bad arguments end the engine through the fatal report.

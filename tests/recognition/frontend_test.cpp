@@ -101,31 +101,32 @@ TEST(FrontEndFilterBank, FiltersCoverTheirBinsAsTriangles) {
     EXPECT_NEAR(energies[8] + energies[9], 1'000'000, 2);
 }
 
-TEST(FrontEndFilterBank, ToneLandsInItsFilter) {
-    FullMFCC fe;
-    // A steady 1 kHz tone: every frame is speech; check via the filter bank
-    // directly on one frame's spectrum.
-    std::array<int32_t, 512> re{}, im{};
+TEST(FrontEndFilterBank, ToneLandsInItsFilterOnTheScaleOfTheUtteranceLevel) {
+    // One frame of a steady 1 kHz tone through the window, the transform and
+    // the filter bank.
+    std::vector<int16_t> samples(256);
     for (int n = 0; n < 256; ++n)
-        re[n] = fixed::mulQ31(static_cast<int32_t>(10000 * std::sin(2 * std::numbers::pi * 1000 * n / 16000)) * 65536,
-                              tables::kHammingQ31[n]) >> 8;
+        samples[n] = static_cast<int16_t>(10000 * std::sin(2 * std::numbers::pi * 1000 * n / 16000));
+    std::array<int32_t, 512> re{}, im{};
+    for (int n = 0; n < 256; ++n) re[n] = fixed::mulQ31(samples[n] * 65536, tables::kHammingQ31[n]) >> 8;
     Fft512().forward(re, im);
     std::array<uint64_t, 256> power{};
-    for (int k = 0; k < 256; ++k)
-        power[k] = static_cast<uint64_t>((int64_t{re[k]} * re[k] + int64_t{im[k]} * im[k]) >> 31);
+    FilterBank::power(re, im, power);
     int32_t energies[22];
     FilterBank().apply(power, energies);
     int loudest = static_cast<int>(std::max_element(energies, energies + 22) - energies);
     EXPECT_EQ(loudest, 7);  // 875 .. 1052 .. 1249 Hz
-    // Parseval: the energies of a full-band signal sum to about the
-    // windowed squared samples / 128.
-    double windowed = 0;
-    for (int n = 0; n < 256; ++n) {
-        double s = 10000 * std::sin(2 * std::numbers::pi * 1000 * n / 16000) * tables::kHammingQ31[n] / 2147483648.0;
-        windowed += s * s;
-    }
-    double sum = std::accumulate(energies, energies + 22, 0.0);
-    EXPECT_NEAR(sum, windowed / 128, windowed / 128 * 0.02);
+    // The speech decision compares frame energies with the utterance level,
+    // a block energy: for a steady signal the two agree.
+    const double sum = std::accumulate(energies, energies + 22, 0.0);
+    const double level = static_cast<double>(utteranceLevel(samples.data(), 256));
+    EXPECT_NEAR(sum, level, level * 0.02);
+}
+
+TEST(FrontEndFilterBank, WindowEnergyGainMatchesTheWindow) {
+    double squares = 0;
+    for (int32_t w : tables::kHammingQ31) squares += std::pow(w / 2147483648.0, 2);
+    EXPECT_NEAR(static_cast<double>(FilterBank::kWindowEnergyGainQ14), 16384 * 256 / squares, 1);
 }
 
 struct FrameCountCase {

@@ -74,8 +74,9 @@ std::string cacheKey(const TrainingOptions& o, const std::vector<CorpusLine>& co
     }
     mix(o.voices.signature());
     // The version changes whenever the same voicing comes to sound different
-    // (v6: Flite's awb and rms follow their pitch factor).
-    return format("v6 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
+    // or the front end analyses it differently (v6: Flite's awb and rms
+    // follow their pitch factor; v7: the power spectrum's scale).
+    return format("v7 seed %llu aug %d corpus %016llx", static_cast<unsigned long long>(o.seed),
                   o.augmentation ? 1 : 0, static_cast<unsigned long long>(h));
 }
 
