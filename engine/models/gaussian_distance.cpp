@@ -140,22 +140,20 @@ struct Avx2Chunks16 {
         return !kChecked || _mm256_testz_si256(overflow, overflow);
     }
 
-    // One Gaussian's halved sum, exact whatever the values.
-    __attribute__((target("avx2"))) uint32_t halved(const int16_t* mean, const int16_t* scale,
-                                                    const int16_t* frame) const {
+    // One Gaussian's sum (halved or whole), exact whatever the values.
+    template <bool kHalve>
+    __attribute__((target("avx2"))) uint32_t sum(const int16_t* mean, const int16_t* scale,
+                                                 const int16_t* frame) const {
         __m256i lanes;
-        if (!sums<true, true>(mean, scale, lanes)) return avx2Sum32<true>(mean, scale, frame);
-        return avx2HorizontalSum(lanes) >> 1;
+        if (!sums<kHalve, true>(mean, scale, lanes)) return avx2Sum32<kHalve>(mean, scale, frame);
+        const uint32_t total = avx2HorizontalSum(lanes);
+        return kHalve ? total >> 1 : total;
     }
 };
 
 template <bool kHalve>
 __attribute__((target("avx2"))) uint32_t avx2Sum(const int16_t* mean, const int16_t* scale, const int16_t* frame) {
-    const Avx2Chunks16 chunks(frame);
-    __m256i lanes;
-    if (!chunks.sums<kHalve, true>(mean, scale, lanes)) return avx2Sum32<kHalve>(mean, scale, frame);
-    const uint32_t total = avx2HorizontalSum(lanes);
-    return kHalve ? total >> 1 : total;
+    return Avx2Chunks16(frame).sum<kHalve>(mean, scale, frame);
 }
 
 // With narrow values the components go four at a time, their sums reduced
@@ -186,7 +184,8 @@ __attribute__((target("avx2"))) int64_t avx2BestHalved(const MixtureComponent* c
         best = _mm_cvtsi128_si32(bestFour);
     }
     for (; i < count; ++i)
-        best = std::min(best, int64_t{components[i].constant} + chunks.halved(means + at(i), scales + at(i), frame));
+        best = std::min(best,
+                        int64_t{components[i].constant} + chunks.sum<true>(means + at(i), scales + at(i), frame));
     return best;
 }
 
