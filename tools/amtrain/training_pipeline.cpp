@@ -193,24 +193,21 @@ std::array<int, 256> phoneStateCounts(const engine::UnitInventory& inventory,
 std::string shortestDurations(const std::vector<Utterance>& set, const std::vector<std::vector<int>>& positions,
                               const engine::UnitInventory& inventory, const std::array<int, 256>& statesOfPhone) {
     std::array<int, 256> instances{}, shortest{};
-    std::vector<int> firstSlot, phoneOf;
+    std::vector<PhoneId> phoneOf;
+    std::vector<int> instanceOfSlot;  // per chain position after the leading pause
     for (size_t i = 0; i < set.size(); ++i) {
         if (positions[i].empty()) continue;
-        firstSlot.clear();
         phoneOf.clear();
-        int slots = 0;
+        instanceOfSlot.clear();
         for (const auto& word : set[i].words)
             for (PhoneId phone : word) {
-                firstSlot.push_back(slots);
+                instanceOfSlot.insert(instanceOfSlot.end(), statesOfPhone[phone], static_cast<int>(phoneOf.size()));
                 phoneOf.push_back(phone);
-                slots += statesOfPhone[phone];
             }
         std::vector<int> frames(phoneOf.size(), 0);
         for (int p : positions[i]) {
             const int slot = p - kStatesPerUnit;
-            if (slot < 0 || slot >= slots) continue;
-            const auto next = std::upper_bound(firstSlot.begin(), firstSlot.end(), slot);
-            ++frames[next - firstSlot.begin() - 1];
+            if (slot >= 0 && slot < static_cast<int>(instanceOfSlot.size())) ++frames[instanceOfSlot[slot]];
         }
         for (size_t n = 0; n < phoneOf.size(); ++n) {
             ++instances[phoneOf[n]];
